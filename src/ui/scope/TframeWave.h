@@ -127,7 +127,6 @@ class TframeWave : public QWidget, public CaptureHost {
 
     AppContext& ctx_;
     std::unique_ptr<WaveModel> model_;
-    RegisterDirectory registers_;
     WaveSourceList waveEntries_;
     WaveSourceCatalog catalog_;
     PlotInteraction interaction_;
