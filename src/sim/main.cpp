@@ -50,6 +50,7 @@ const char* kUsage =
     "  --exec COMMAND       run a command at start (repeatable; see --help-commands)\n"
     "  --silence, --corrupt N, --busy N, --delay MS, --stop-after N, --drop-bytes N,\n"
     "  --halt-stream N      faults at start, as the commands of the same name\n"
+    "  --log FILE           log every request with its reply to FILE (- standard output)\n"
     "  --quiet              print only the terminal's name and errors\n"
     "  --help-commands      list the commands read from standard input\n"
     "The drive prints \"ready DEVICE\" when it answers, then reads commands from standard\n"
@@ -121,6 +122,8 @@ int main(int argc, char** argv) {
         } else if (a == "--corrupt" || a == "--busy" || a == "--delay" || a == "--stop-after" ||
                    a == "--drop-bytes" || a == "--halt-stream") {
             startCommands << a.mid(2) + QLatin1Char(' ') + value();
+        } else if (a == "--log") {
+            startCommands << QStringLiteral("log ") + value();
         } else if (a == "--quiet") {
             quiet = true;
         } else {
