@@ -104,7 +104,7 @@ void SimulatedDrive::handleFrame(const QByteArray& bytes, bool modbus, int64_t a
     if (requestsLeft_ > 0) {
         --requestsLeft_;
     }
-    const ReplyFaults faults = faults_.take(command);
+    const ReplyFaults faults = faults_.take(FaultRequest::of(f, length, modbus));
     if (faults.noReply) {
         logFrame(rf, QByteArray(), QStringLiteral("silenced"));
         return;

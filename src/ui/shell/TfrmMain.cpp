@@ -18,6 +18,7 @@
 #include "description/DescriptionReaders.h"
 #include "description/ModelList.h"
 #include "description/ProtectedTextFile.h"
+#include "description/TfrmSourceSelect.h"
 #include "parameters/TframLPCM.h"
 #include "parameters/TframMonitor.h"
 #include "parameters/TframParameter.h"
@@ -408,6 +409,12 @@ void TfrmMain::CreateToolWindows() {
     frmSystMes_ = new TfrmSystMes(this);
     frmAutoExamCom_ = new TfrmAutoExamCom(this);
     framConnect_->setProgressWindow(frmAutoExamCom_);
+    frmSourceSelect_ = new TfrmSourceSelect(ctx_, frmAutoExamCom_, this);
+    frmSourceSelect_->helpAction = [this] { OpenHelp(3); };
+    setMenuAction(QStringLiteral("pmiSelectModel"), [this] {
+        frmSourceSelect_->LoadModelList();
+        openModal(frmSourceSelect_);
+    });
 }
 
 void TfrmMain::ApplyLateSettings() {
