@@ -17,6 +17,7 @@
 #include "debug/TframDebug.h"
 #include "description/DescriptionReaders.h"
 #include "description/ModelList.h"
+#include "description/ModelSnapshot.h"
 #include "description/ProtectedTextFile.h"
 #include "description/TfrmSourceSelect.h"
 #include "parameters/TframLPCM.h"
@@ -339,6 +340,11 @@ void TfrmMain::LoadModelDescription() {
     if (const auto error = LoadRegisterList(ctx_)) {
         showDescriptionError(error->toString());
     }
+    // After a model switch the shared register list reloads first, before the pages that
+    // look names up in it.
+    ctx_.modelChange.add(
+        ModelChangeListeners::RegisterList, QStringLiteral("register list"), this,
+        [this](const ModelSnapshot& model) { ctx_.registers.setRegisters(model.registers); });
 }
 
 void TfrmMain::ReadSystemRecords() {

@@ -24,6 +24,9 @@ TEST(SourceSelect, ListsTheModelsAndSwitchesThePages) {
                 "[Default]\r\nSelect=3\r\nSelectModel=TVD-A04\r\n");
     f.ctx.AdministratorMode = true;
     auto main = CreateWindows(f.ctx, nullptr);
+    // Every page built from the model description reloads, the register list first.
+    EXPECT_EQ(f.ctx.modelChange.names(),
+              (QStringList{"register list", "parameter page", "zero-drift page", "wave page"}));
     TfrmSourceSelect* select = main->frmSourceSelect();
     ASSERT_NE(select, nullptr);
     select->LoadModelList();
