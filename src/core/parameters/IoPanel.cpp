@@ -78,6 +78,7 @@ void IoPanel::boxClicked(int box) {
     if (group == 0 || !link_.isConnected()) {
         return;
     }
+    changed_[static_cast<size_t>(box)] = true;
     InversionWritePending = true;
     InversionGroupDirty[static_cast<size_t>(group - 1)] = true;
 }
@@ -91,13 +92,38 @@ void IoPanel::clickBox(int box) {
     Q_EMIT boxesChanged();
 }
 
-void IoPanel::setBoxChecked(int box, bool checked) {
-    if (box < 0 || box >= kBoxes || boxes_[static_cast<size_t>(box)] == checked) {
-        return;
+bool IoPanel::groupChanged(int group) const {
+    const GroupBoxes& b = kGroupBoxes[static_cast<size_t>(group - 1)];
+    for (int i = 0; i < b.count; ++i) {
+        if (changed_[static_cast<size_t>(b.first + i)]) {
+            return true;
+        }
     }
-    boxes_[static_cast<size_t>(box)] = checked;
-    boxClicked(box);
+    return false;
+}
+
+void IoPanel::clearGroupChanges(int group) {
+    const GroupBoxes& b = kGroupBoxes[static_cast<size_t>(group - 1)];
+    for (int i = 0; i < b.count; ++i) {
+        changed_[static_cast<size_t>(b.first + i)] = false;
+    }
+}
+
+void IoPanel::showGroupValue(int group, uint32_t value) {
+    // Five decimal digits, units first; a digit that is odd checks its box.
+    const GroupBoxes& b = kGroupBoxes[static_cast<size_t>(group - 1)];
+    uint32_t rest = value % 100000;
+    for (int i = 0; i < b.count; ++i) {
+        boxes_[static_cast<size_t>(b.first + i)] = (rest % 10) % 2 == 1;
+        rest /= 10;
+    }
+    clearGroupChanges(group);
     Q_EMIT boxesChanged();
+}
+
+void IoPanel::DropUnwrittenChanges() {
+    changed_.fill(false);
+    InversionWritePending = false;
 }
 
 void IoPanel::setLampsIdle() {
@@ -133,7 +159,34 @@ bool IoPanel::WriteInversionGroup(int group) {
     if (group < 1 || group > kGroups) {
         return false;
     }
-    return link_.WriteWord(GroupParameter(group), GroupValue(group));
+    if (!groupChanged(group)) {
+        return true;
+    }
+    const uint16_t pr = GroupParameter(group);
+    uint16_t current = 0;
+    if (!link_.ReadWord(pr, current)) {
+        clearGroupChanges(group);
+        InversionReloadPending = true;
+        return false;
+    }
+    // Replace the digits of the changed boxes only.
+    const GroupBoxes& b = kGroupBoxes[static_cast<size_t>(group - 1)];
+    uint32_t value = current;
+    uint32_t weight = 1;
+    for (int i = 0; i < b.count; ++i, weight *= 10) {
+        const auto box = static_cast<size_t>(b.first + i);
+        if (changed_[box]) {
+            const uint32_t digit = value / weight % 10;
+            value = value - digit * weight + (boxes_[box] ? weight : 0);
+        }
+    }
+    clearGroupChanges(group);
+    if (value > 0xFFFF || !link_.WriteWord(pr, static_cast<uint16_t>(value))) {
+        InversionReloadPending = true;
+        return false;
+    }
+    showGroupValue(group, value);
+    return true;
 }
 
 void IoPanel::WriteInversionGroups() {
@@ -173,18 +226,10 @@ void IoPanel::RefreshInversionCells(ParameterGridModel& grid) {
 }
 
 void IoPanel::LoadInversionBoxes() {
-    for (int g = 1; g <= 4; ++g) {
+    for (int g = 1; g <= kGroups; ++g) {
         uint16_t value = 0;
-        if (!link_.ReadWord(GroupParameter(g), value)) {
-            continue;
-        }
-        // Five decimal digits, units first; a digit that is odd checks its box.
-        const GroupBoxes& b = kGroupBoxes[static_cast<size_t>(g - 1)];
-        const int count = g == 4 ? 4 : b.count;
-        uint32_t rest = value % 100000;
-        for (int i = 0; i < count; ++i) {
-            setBoxChecked(b.first + i, (rest % 10) % 2 == 1);
-            rest /= 10;
+        if (link_.ReadWord(GroupParameter(g), value)) {
+            showGroupValue(g, value);
         }
     }
 }

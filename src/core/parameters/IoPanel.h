@@ -51,10 +51,9 @@ class IoPanel : public QObject {
     uint16_t GroupValue(int group) const;
 
     bool boxChecked(int box) const { return boxes_[static_cast<size_t>(box)]; }
-    // A click on a box: toggles it and runs its click handler.
+    // A click on a box: toggles it and runs its click handler, which marks the box as
+    // changed by the user (only such boxes are ever written to the drive).
     void clickBox(int box);
-    // Sets a box from the program; its click handler runs when the state changes.
-    void setBoxChecked(int box, bool checked);
 
     LampColour inputLamp(int i) const { return lamps_[static_cast<size_t>(XBox(i))]; }
     LampColour outputLamp(int i) const { return lamps_[static_cast<size_t>(YBox(i))]; }
@@ -64,7 +63,7 @@ class IoPanel : public QObject {
     // All 23 I/O lamps to the idle colour (on disconnect).
     void setLampsIdle();
 
-    // Set by a box click while connected; the scheduler writes the five groups.
+    // Set by a box click while connected; the scheduler writes the groups the user changed.
     bool InversionWritePending = false;
     // Set per group by a box click while connected; the scheduler re-reads the group's cell.
     std::array<bool, kGroups> InversionGroupDirty{};
@@ -73,11 +72,22 @@ class IoPanel : public QObject {
 
     // Scheduler services.
     void UpdateIoLamps();
+    // Writes every group with a box the user changed (WriteInversionGroup).
     void WriteInversionGroups();
-    // Writes one group (1..5); the WriteWord result.
+    // Writes the boxes the user changed in one group (1..5): the group parameter is read
+    // and only the digits of those boxes are replaced, so every other digit keeps what the
+    // drive holds (outputs without a box, a value written through the grid or by another
+    // tool since the boxes were loaded). The group's boxes then show the value written.
+    // True when there was nothing to write or the write succeeded; when the read or the
+    // write fails the changes are dropped and the boxes are reloaded on the next tick.
     bool WriteInversionGroup(int group);
     void RefreshInversionCells(ParameterGridModel& grid);
+    // Sets every box of the five groups from the drive (an odd digit checks its box).
+    // Loading is not a user change: it never leads to a write.
     void LoadInversionBoxes();
+    // On disconnect: changes not yet written are dropped (the boxes are reloaded on the
+    // next connect).
+    void DropUnwrittenChanges();
     void UpdatePulseDirectionLamps();
     void UpdateServoOnLamp();
     bool anyGroupDirty() const;
@@ -106,11 +116,17 @@ class IoPanel : public QObject {
 
   private:
     void boxClicked(int box);
+    // Shows a group's value in its boxes without marking them as changed.
+    void showGroupValue(int group, uint32_t value);
+    bool groupChanged(int group) const;
+    void clearGroupChanges(int group);
 
     DriveLink& link_;
     const IoDefinition& io_;
     const RegisterEntry& outputStatus_;
     std::array<bool, kBoxes> boxes_{};
+    // Boxes the user toggled since their group was last written or loaded.
+    std::array<bool, kBoxes> changed_{};
     std::array<LampColour, kBoxes> lamps_{};
     LampColour pulse_ = LampColour::Grey;
     LampColour direction_ = LampColour::Grey;

@@ -253,6 +253,7 @@ void ParameterPage::LinkStateChanged(bool connected) {
         io_.InversionReloadPending = true;
     } else {
         io_.setLampsIdle();
+        io_.DropUnwrittenChanges();
     }
     Q_EMIT gridSchemeChanged();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "debug/RegisterDirectory.h"
 #include "description/DriveDescription.h"
 #include "ini/IniFile.h"
 #include "link/DriveLink.h"
@@ -54,6 +55,11 @@ struct AppContext {
 
     // The selected model's decoded description, as a line list.
     QStringList modelLines;
+    // The one register list of the selected model ([Register], and in DSP mode the
+    // definitions of Source/reg28xx.mit after them): every page that looks a register up
+    // (wave page, data-type dialog, monitor and debug pages) uses this object. Filled by
+    // LoadRegisterList whenever modelLines changes.
+    RegisterDirectory registers;
     // Records the main window reads after creating the pages.
     IoDefinition io;
     RegisterEntry outputStatusRegister;

@@ -23,7 +23,6 @@
 #include "debug/DataTypeSelection.h"
 #include "debug/TfrmDTSet.h"
 #include "description/ProtectedTextFile.h"
-#include "description/RegisterSection.h"
 #include "description/SignalSections.h"
 #include "scope/BitMode.h"
 #include "scope/TfrmBitWvSet.h"
@@ -217,16 +216,13 @@ TframeWave::~TframeWave() {
 }
 
 void TframeWave::loadSources() {
-    if (auto regs = ReadRegisterSection(ctx_.modelLines); regs.ok()) {
-        registers_.setRegisters(std::move(regs.value()));
-    }
     if (!ctx_.AdministratorMode) {
         if (auto waves = ReadWaveSections(ctx_.folders, protected_file::kSystemDescription);
             waves.ok()) {
             waveEntries_ = std::move(waves.value());
         }
     }
-    catalog_ = {ctx_.AdministratorMode, &waveEntries_, &registers_};
+    catalog_ = {ctx_.AdministratorMode, &waveEntries_, &ctx_.registers};
     fillWaveSources(*model_, waveSourceNames(catalog_));
 }
 

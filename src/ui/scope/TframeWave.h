@@ -134,7 +134,6 @@ class TframeWave : public QWidget, public CaptureHost {
 
     AppContext& ctx_;
     std::unique_ptr<WaveModel> model_;
-    RegisterDirectory registers_;
     WaveSourceList waveEntries_;
     WaveSourceCatalog catalog_;
     PlotInteraction interaction_;

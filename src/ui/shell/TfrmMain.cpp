@@ -30,6 +30,7 @@
 #include "shell/ConnectionController.h"
 #include "shell/HelpTopics.h"
 #include "shell/LampShape.h"
+#include "shell/ModelRegisters.h"
 #include "shell/PollingScheduler.h"
 #include "shell/StartupProgress.h"
 #include "shell/TframConnect.h"
@@ -334,12 +335,14 @@ void TfrmMain::LoadModelDescription() {
     if (model.status == ModelDescription::Status::Unreadable) {
         showDescriptionError(model.message);
     }
+    if (const auto error = LoadRegisterList(ctx_)) {
+        showDescriptionError(error->toString());
+    }
 }
 
 void TfrmMain::ReadSystemRecords() {
     const QString system = protected_file::kSystemDescription;
-    const auto registers = ReadRegisterSection(ctx_.modelLines);
-    const RegisterList list = registers.ok() ? registers.value() : RegisterList();
+    const RegisterList& list = ctx_.registers.registers();
     if (const auto io = ReadIoSection(ctx_.folders, system, list); io.ok()) {
         ctx_.io = io.value();
     } else {

@@ -95,36 +95,82 @@ TEST_F(IoPanelTest, FailedReadsLeaveLampsAndCountTheStatusRead) {
     EXPECT_EQ(io().outputLamp(0), LampColour::Idle);
 }
 
-TEST_F(IoPanelTest, InversionDigitsLoadTheBoxes) {
+TEST_F(IoPanelTest, InversionDigitsLoadEveryBoxAndLoadingWritesNothing) {
     drive().setRam(0x80, 10110);
     drive().setRam(0x81, 1);
     drive().setRam(0x82, 11111);
-    drive().setRam(0x83, 11111);
+    drive().setRam(0x83, 10001);
     drive().setRam(0x84, 11);
     io().LoadInversionBoxes();
     const bool expected[] = {false, true,  true,  false, true,  // 10110
                              true,  false, false, false, false, true, true, true, true, true,
-                             false,                              // X15: no group
-                             true,  true,  true,  true,  false,  // Y4 is not loaded
-                             false, false};                      // group 5 is not loaded
+                             false,                             // X15: no group
+                             true,  false, false, false, true,  // 10001: Y0 and Y4
+                             true,  true};                      // 11: Y5 and Y6
     for (int box = 0; box < IoPanel::kBoxes; ++box) {
         EXPECT_EQ(io().boxChecked(box), expected[box]) << box;
     }
     EXPECT_EQ(io().GroupValue(1), 10110);
-    EXPECT_EQ(io().GroupValue(4), 1111);
+    EXPECT_EQ(io().GroupValue(4), 10001);
+    EXPECT_EQ(io().GroupValue(5), 11);
+    EXPECT_FALSE(io().InversionWritePending);
+    EXPECT_FALSE(io().anyGroupDirty());
 }
 
-TEST_F(IoPanelTest, HotKeyOutsideACaptureTogglesAndWritesAllGroups) {
+TEST_F(IoPanelTest, ConnectingNeverWritesTheInversionGroups) {
+    drive().setRam(0x83, 10000);
+    drive().setRam(0x84, 11);
+    page_->LinkStateChanged(true);
+    for (int tick = 0; tick < 3; ++tick) {
+        page_->RunIoService();
+    }
+    for (const Request& r : test::NativeRequests(drive())) {
+        EXPECT_NE(r.command, kWriteWord) << std::hex << r.address;
+    }
+    EXPECT_EQ(drive().ram(0x83), 10000);
+    EXPECT_EQ(drive().ram(0x84), 11);
+    EXPECT_TRUE(io().boxChecked(IoPanel::YBox(4)));
+    EXPECT_TRUE(io().boxChecked(IoPanel::YBox(6)));
+}
+
+TEST_F(IoPanelTest, AClickWritesOnlyItsDigitOverWhatTheDriveHolds) {
+    drive().setRam(0x83, 10000);
+    drive().setRam(0x84, 11);
+    io().LoadInversionBoxes();
+    // Since the load, Pr83 was written through the grid (or by another tool).
+    drive().setRam(0x83, 10100);
+    drive().clearLog();
+    io().clickBox(IoPanel::YBox(0));
+    page_->RunIoService();
+    std::vector<Request> writes;
+    for (const Request& r : test::NativeRequests(drive())) {
+        if (r.command == kWriteWord) {
+            writes.push_back(r);
+        }
+    }
+    EXPECT_EQ(writes, (std::vector<Request>{{kWriteWord, 0x83, 10101}}));
+    EXPECT_EQ(drive().ram(0x84), 11);
+    EXPECT_TRUE(io().boxChecked(IoPanel::YBox(2)));  // the boxes show what was written
+
+    // A group whose read fails is not written; its boxes are reloaded on the next tick.
+    drive().clearLog();
+    drive().addFault({sim::FaultKind::NoReply, kReadWord, sim::kForever, 0});
+    io().clickBox(IoPanel::YBox(5));
+    EXPECT_FALSE(io().WriteInversionGroup(5));
+    drive().clearFaults();
+    EXPECT_TRUE(io().InversionReloadPending);
+    page_->RunIoService();
+    EXPECT_EQ(drive().ram(0x84), 11);
+    EXPECT_TRUE(io().boxChecked(IoPanel::YBox(5)));
+}
+
+TEST_F(IoPanelTest, HotKeyOutsideACaptureTogglesAndWritesAtOnce) {
     std::atomic<uint32_t> requests{0x5};
     // Ctrl+2: Y2ChK.
     EXPECT_TRUE(io().HandleHotKey(2, false, false, true, false, &requests));
     EXPECT_EQ(requests.load(), 0u);
     EXPECT_TRUE(io().boxChecked(IoPanel::YBox(2)));
-    const std::vector<Request> expected = {{kWriteWord, 0x80, 0},
-                                           {kWriteWord, 0x81, 0},
-                                           {kWriteWord, 0x82, 0},
-                                           {kWriteWord, 0x83, 100},
-                                           {kWriteWord, 0x84, 0}};
+    const std::vector<Request> expected = {{kReadWord, 0x83, 0}, {kWriteWord, 0x83, 100}};
     EXPECT_EQ(test::NativeRequests(drive()), expected);
     EXPECT_FALSE(io().InversionWritePending);
     // The cells of the touched group are re-read on the next service tick.
@@ -153,40 +199,41 @@ TEST_F(IoPanelTest, HotKeyDuringACaptureOnlyRecordsTheRequest) {
     io().ApplyCaptureRequests(requests.exchange(0));
     EXPECT_TRUE(io().boxChecked(14));
     EXPECT_TRUE(io().boxChecked(IoPanel::YBox(4)));
-    const std::vector<Request> expected = {{kWriteWord, 0x82, 10000}, {kWriteWord, 0x83, 10000}};
+    const std::vector<Request> expected = {{kReadWord, 0x82, 0},
+                                           {kWriteWord, 0x82, 10000},
+                                           {kReadWord, 0x83, 0},
+                                           {kWriteWord, 0x83, 10000}};
     EXPECT_EQ(test::NativeRequests(drive()), expected);
 }
 
 TEST_F(IoPanelTest, ServiceRunsItsStepsInOrder) {
-    drive().setRam(0x81, 1);
+    drive().setRam(0x81, 10);
     io().clickBox(5);  // connected: a write and a cell refresh become pending
     io().InversionReloadPending = true;
     page_->RunIoService();
     const std::vector<Request> expected = {
         {kReadWord, kXReg, 0},
         {kReadWord, kYReg, 0},
-        {kWriteWord, 0x80, 0},
-        {kWriteWord, 0x81, 0},
-        {kWriteWord, 0x82, 0},
-        {kWriteWord, 0x83, 0},
-        {kWriteWord, 0x84, 0},
+        {kReadWord, 0x81, 0},
+        {kWriteWord, 0x81, 11},
         {kReadWord, 0x81, 0},
         {kReadWord, 0x80, 0},
         {kReadWord, 0x81, 0},
         {kReadWord, 0x82, 0},
         {kReadWord, 0x83, 0},
+        {kReadWord, 0x84, 0},
         {kReadWord, IoPanel::kPulseDirectionRegister, 0},
         {kReadWord, kOutStus, 0},
     };
-    // X5ChK was clicked on, so the write of group 2 carries its units digit.
     std::vector<Request> got = test::NativeRequests(drive());
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].command, expected[i].command) << i;
         EXPECT_EQ(got[i].address, expected[i].address) << i;
     }
-    EXPECT_EQ(got[3].value, 1u);
-    EXPECT_EQ(page_->grid().cell(3, 2), QStringLiteral("   1"));
+    // X5ChK was clicked on, so the write of group 2 sets its units digit.
+    EXPECT_EQ(got[3].value, 11u);
+    EXPECT_EQ(page_->grid().cell(3, 2), QStringLiteral("   11"));
     EXPECT_FALSE(io().anyGroupDirty());
     EXPECT_FALSE(io().InversionReloadPending);
 }
