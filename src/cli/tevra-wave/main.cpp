@@ -199,6 +199,12 @@ int exportWave(const WaveFileData& file, const IniFile& config, const QString& o
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Qt's notes about the screenless platform are not the tool's output; errors still are.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            printErr(text);
+        }
+    });
     // The picture needs the painting classes; they run without a screen.
     bool picture = false;
     for (int i = 1; i < argc; ++i) {
