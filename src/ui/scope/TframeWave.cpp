@@ -160,6 +160,8 @@ TframeWave::TframeWave(AppContext& ctx, QWidget* parent)
 
     loadSources();
     LoadWaveSettings(*model_, ctx_.config);
+    ctx_.modelChange.add(ModelChangeListeners::Wave, QStringLiteral("wave page"), this,
+                         [this](const ModelSnapshot&) { ModelChanged(); });
 
     buildChannelBar();
     buildPlotPanel();
@@ -284,6 +286,19 @@ void TframeWave::selectSource(int channel, int index) {
             model_->Channels[channel].SampleType = *code;
         }
     }
+}
+
+void TframeWave::ModelChanged() {
+    loadSources();
+    updating_ = true;
+    for (int n = 0; n < 4; ++n) {
+        cmbWve_[n]->clear();
+        cmbWve_[n]->addItems(model_->SourceItems);
+        model_->Channels[n].SourceIndex = 0;
+    }
+    updating_ = false;
+    applyModelToControls();
+    ChannelSourcesChanged();
 }
 
 // ---- layout -------------------------------------------------------------------------------
