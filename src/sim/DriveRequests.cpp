@@ -1,5 +1,8 @@
 #include <chrono>
 
+#include <QStringList>
+
+#include "FrameLog.h"
 #include "SimulatedDrive.h"
 #include "SimulatedDriveInternal.h"
 #include "link/CommunicationProtocol.h"
@@ -43,6 +46,24 @@ QByteArray wordReply(uint8_t command, uint16_t value, bool corrupt) {
         {command, static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)}, corrupt);
 }
 
+// What the faults did to a reply, for the frame log.
+QString faultNote(const ReplyFaults& faults) {
+    QStringList notes;
+    if (faults.corrupt) {
+        notes << QStringLiteral("corrupted");
+    }
+    if (faults.busy) {
+        notes << QStringLiteral("busy");
+    }
+    if (faults.truncateTo >= 0) {
+        notes << QStringLiteral("truncated to %1 bytes").arg(faults.truncateTo);
+    }
+    if (faults.delayMs > 0) {
+        notes << QStringLiteral("%1 ms late").arg(faults.delayMs);
+    }
+    return notes.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 int ReceivedFrame::command() const {
@@ -65,6 +86,7 @@ void SimulatedDrive::handleFrame(const QByteArray& bytes, bool modbus, int64_t a
     }
     frameArrived_.notify_all();
     if (!rf.forThisStation) {
+        logFrame(rf, QByteArray(), QString());
         return;
     }
     const int command = rf.command();
@@ -76,6 +98,7 @@ void SimulatedDrive::handleFrame(const QByteArray& bytes, bool modbus, int64_t a
     }
     dropStreamOutput();
     if (requestsLeft_ == 0) {
+        logFrame(rf, QByteArray(), QStringLiteral("(stopped)"));
         return;
     }
     if (requestsLeft_ > 0) {
@@ -83,20 +106,46 @@ void SimulatedDrive::handleFrame(const QByteArray& bytes, bool modbus, int64_t a
     }
     const ReplyFaults faults = faults_.take(FaultRequest::of(f, length, modbus));
     if (faults.noReply) {
+        logFrame(rf, QByteArray(), QStringLiteral("silenced"));
         return;
     }
     if (!modbus && (command == 0x18 || command == 0x19)) {
         startWave(f, length, arrivalNs);
+        logFrame(rf, QByteArray(),
+                 streaming_ ? QStringLiteral("stream of %1 samples").arg(stream_.sampleCount)
+                            : QStringLiteral("no stream"));
         return;
     }
     QByteArray reply = modbus ? answerModbus(f, faults) : answerNative(f, length, faults);
     if (reply.isEmpty()) {
+        logFrame(rf, reply, QString());
         return;
     }
     if (faults.truncateTo >= 0) {
         reply.truncate(faults.truncateTo);
     }
     queueReply(reply, length, arrivalNs, faults.delayMs);
+    logFrame(rf, reply, faultNote(faults));
+}
+
+void SimulatedDrive::logFrame(const ReceivedFrame& frame, const QByteArray& reply,
+                              const QString& note) {
+    if (!frameLog_) {
+        return;
+    }
+    FrameLogEntry e;
+    e.timeNs = detail::nowNs() - startNs_;
+    e.request = frame.bytes;
+    e.modbus = frame.modbus;
+    e.forThisStation = frame.forThisStation;
+    e.reply = reply;
+    e.note = note;
+    frameLog_(frameLogLine(e));
+}
+
+void SimulatedDrive::setFrameLog(std::function<void(const QString& line)> sink) {
+    Lock lock(mutex_);
+    frameLog_ = std::move(sink);
 }
 
 QByteArray SimulatedDrive::answerNative(const uint8_t* f, int length, const ReplyFaults& faults) {

@@ -191,6 +191,12 @@ QMap<uint16_t, uint16_t> SimulatedDrive::encoderStored() const {
     return encoderStored_;
 }
 
+void SimulatedDrive::setEncoderValue(uint16_t pr, uint16_t value) {
+    Lock lock(mutex_);
+    encoderWorking_[pr] = value;
+    encoderStored_[pr] = value;
+}
+
 void SimulatedDrive::setAlarmRegisters(uint16_t reg1, uint16_t reg2, uint16_t reg3) {
     Lock lock(mutex_);
     alarmRegs_ = {reg1, reg2, reg3};

@@ -1,5 +1,7 @@
 #include "SimCommands.h"
 
+#include <QFile>
+
 #include <optional>
 
 #include "SimulatedDrive.h"
@@ -138,6 +140,9 @@ QString SimCommands::helpText() {
         "  station N | baud B | pace on|off\n"
         "  counts                       requests received per command\n"
         "  frames [N]                   the last N frames received (default 10)\n"
+        "  log FILE|-|off               log every request with its reply (- standard output)\n"
+        "  encoder [PR VALUE]           show the encoder parameters (RAM, encoder, kept) or\n"
+        "                               change one in the encoder itself\n"
         "  quit                         stop the drive and exit\n"
         "CMD limits a fault to one command code (e.g. 10, 1A, 30) or to modbus. After it:\n"
         "  at ADDR      only requests at this address (register of a Modbus read, code of\n"
@@ -429,7 +434,78 @@ QString SimCommands::execute(const QString& line) {
         }
         return out.join(QLatin1Char('\n'));
     }
+    if (cmd == QLatin1String("encoder")) {
+        return encoderCommand(args);
+    }
+    if (cmd == QLatin1String("log")) {
+        return logCommand(args);
+    }
     return error(QStringLiteral("unknown command \"%1\" (try help)").arg(cmd));
+}
+
+SimCommands::~SimCommands() {
+    if (log_) {
+        drive_.setFrameLog({});
+    }
+}
+
+QString SimCommands::encoderCommand(const QStringList& args) {
+    if (args.size() == 2) {
+        const auto pr = hexArg(args.at(0));
+        const auto v = numberArg(args.at(1));
+        if (!pr || *pr > 0xFFFF || !drive_.encoderWorking().contains(static_cast<uint16_t>(*pr))) {
+            return error(QStringLiteral("encoder PR VALUE: PR is one of the encoder's parameters"));
+        }
+        if (!v || *v < -32768 || *v > 65535) {
+            return error(QStringLiteral("encoder PR VALUE: VALUE is -32768..65535"));
+        }
+        drive_.setEncoderValue(static_cast<uint16_t>(*pr), static_cast<uint16_t>(*v));
+        return QStringLiteral("encoder Pr%1 = %2 (RAM keeps %3 until control code 50)")
+            .arg(hexText(*pr, 2))
+            .arg(static_cast<uint16_t>(*v))
+            .arg(drive_.ram(*pr));
+    }
+    if (!args.isEmpty()) {
+        return error(QStringLiteral("encoder [PR VALUE]"));
+    }
+    const auto working = drive_.encoderWorking();
+    const auto kept = drive_.encoderStored();
+    QStringList out{QStringLiteral("Pr     RAM  encoder  kept")};
+    for (auto it = working.cbegin(); it != working.cend(); ++it) {
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(hexText(it.key(), 2), -4)
+                   .arg(drive_.ram(it.key()), 6)
+                   .arg(it.value(), 8)
+                   .arg(kept.value(it.key()), 5);
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+QString SimCommands::logCommand(const QStringList& args) {
+    if (args.size() != 1) {
+        return error(QStringLiteral("log FILE|-|off"));
+    }
+    drive_.setFrameLog({});
+    log_.reset();
+    const QString target = args.at(0);
+    if (target.toLower() == QLatin1String("off")) {
+        return QStringLiteral("log off");
+    }
+    auto file = std::make_shared<QFile>();
+    const bool opened =
+        target == QLatin1String("-")
+            ? file->open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
+            : (file->setFileName(target), file->open(QIODevice::WriteOnly | QIODevice::Append));
+    if (!opened) {
+        return error(QStringLiteral("cannot write %1: %2").arg(target, file->errorString()));
+    }
+    log_ = file;
+    drive_.setFrameLog([file](const QString& line) {
+        file->write((line + QLatin1Char('\n')).toUtf8());
+        file->flush();
+    });
+    return QStringLiteral("log to %1")
+        .arg(target == QLatin1String("-") ? QStringLiteral("standard output") : target);
 }
 
 }  // namespace tevra::sim

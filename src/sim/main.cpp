@@ -52,6 +52,7 @@ const char* kUsage =
     "  --halt-stream N      faults at start, as the commands of the same name; the value\n"
     "                       may carry the command's other words, e.g.\n"
     "                       --delay \"150 10 percent 10 seed 7\", --silence \"1 10 at 6FC6\"\n"
+    "  --log FILE           log every request with its reply to FILE (- standard output)\n"
     "  --quiet              print only the terminal's name and errors\n"
     "  --help-commands      list the commands read from standard input\n"
     "The drive prints \"ready DEVICE\" when it answers, then reads commands from standard\n"
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
         } else if (a == "--corrupt" || a == "--busy" || a == "--delay" || a == "--stop-after" ||
                    a == "--drop-bytes" || a == "--halt-stream") {
             startCommands << a.mid(2) + QLatin1Char(' ') + value();
+        } else if (a == "--log") {
+            startCommands << QStringLiteral("log ") + value();
         } else if (a == "--quiet") {
             quiet = true;
         } else {
