@@ -12,6 +12,7 @@
 #include "description/DriveDescription.h"
 #include "ini/IniFile.h"
 #include "link/DriveLink.h"
+#include "shell/ModelChangeListeners.h"
 #include "shell/ProgramFolders.h"
 
 namespace tevra {
@@ -88,6 +89,9 @@ struct AppContext {
     // Run when the main window closes (after the exit question), before Config.ini is
     // saved: pages and windows write their settings into `config` here.
     std::vector<std::function<void()>> settingsSavers;
+    // Run in order when another model is selected, after its description was read in full
+    // (ModelSwitch.h): every page and list built from the model description reloads here.
+    ModelChangeListeners modelChange;
 };
 
 }  // namespace tevra

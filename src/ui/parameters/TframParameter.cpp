@@ -170,6 +170,8 @@ TframParameter::TframParameter(AppContext& ctx, QWidget* parent)
     ctx.linkStateListeners.push_back(
         [this](bool connected) { page_->LinkStateChanged(connected); });
     ctx.connectedListeners.push_back([this] { page_->ParameterRefreshRequested = true; });
+    ctx.modelChange.add(ModelChangeListeners::Parameter, QStringLiteral("parameter page"), this,
+                        [this](const ModelSnapshot&) { ModelChanged(); });
     ctx.settingsSavers.push_back([this] {
         if (frmFind_ != nullptr) {
             frmFind_->savePosition();

@@ -158,6 +158,8 @@ TframeWave::TframeWave(AppContext& ctx, QWidget* parent)
 
     loadSources();
     LoadWaveSettings(*model_, ctx_.config);
+    ctx_.modelChange.add(ModelChangeListeners::Wave, QStringLiteral("wave page"), this,
+                         [this](const ModelSnapshot&) { ModelChanged(); });
 
     buildChannelBar();
     buildPlotPanel();
@@ -221,6 +223,19 @@ void TframeWave::loadSources() {
     }
     catalog_ = {ctx_.AdministratorMode, &waveEntries_, &ctx_.registers};
     fillWaveSources(*model_, waveSourceNames(catalog_));
+}
+
+void TframeWave::ModelChanged() {
+    loadSources();
+    updating_ = true;
+    for (int n = 0; n < 4; ++n) {
+        cmbWve_[n]->clear();
+        cmbWve_[n]->addItems(model_->SourceItems);
+        model_->Channels[n].SourceIndex = 0;
+    }
+    updating_ = false;
+    applyModelToControls();
+    ChannelSourcesChanged();
 }
 
 // ---- layout -------------------------------------------------------------------------------

@@ -55,6 +55,10 @@ class TframeWave : public QWidget, public CaptureHost {
     // The source-change action of the four channel selectors: with automatic data types,
     // each channel takes the type its source is declared with.
     void ChannelSourcesChanged();
+    // Another model was selected: the register source list is read again from the new
+    // description, the channel source lists refilled and the four selectors set to their
+    // first item.
+    void ModelChanged();
     // Applies the manual data-type settings of the four channels (Config.ini DataType1).
     void ApplyManualDataTypes();
     // The wave-shift tool window whose down button tells what the scroll bar moves.

@@ -17,7 +17,9 @@
 #include "debug/TframDebug.h"
 #include "description/DescriptionReaders.h"
 #include "description/ModelList.h"
+#include "description/ModelSnapshot.h"
 #include "description/ProtectedTextFile.h"
+#include "description/TfrmSourceSelect.h"
 #include "parameters/TframLPCM.h"
 #include "parameters/TframMonitor.h"
 #include "parameters/TframParameter.h"
@@ -338,6 +340,11 @@ void TfrmMain::LoadModelDescription() {
     if (const auto error = LoadRegisterList(ctx_)) {
         showDescriptionError(error->toString());
     }
+    // After a model switch the shared register list reloads first, before the pages that
+    // look names up in it.
+    ctx_.modelChange.add(
+        ModelChangeListeners::RegisterList, QStringLiteral("register list"), this,
+        [this](const ModelSnapshot& model) { ctx_.registers.setRegisters(model.registers); });
 }
 
 void TfrmMain::ReadSystemRecords() {
@@ -408,6 +415,12 @@ void TfrmMain::CreateToolWindows() {
     frmSystMes_ = new TfrmSystMes(this);
     frmAutoExamCom_ = new TfrmAutoExamCom(this);
     framConnect_->setProgressWindow(frmAutoExamCom_);
+    frmSourceSelect_ = new TfrmSourceSelect(ctx_, frmAutoExamCom_, this);
+    frmSourceSelect_->helpAction = [this] { OpenHelp(3); };
+    setMenuAction(QStringLiteral("pmiSelectModel"), [this] {
+        frmSourceSelect_->LoadModelList();
+        openModal(frmSourceSelect_);
+    });
 }
 
 void TfrmMain::ApplyLateSettings() {
