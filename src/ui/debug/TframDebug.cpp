@@ -21,6 +21,7 @@
 #include "link/TermiosSerialPort.h"
 #include "parameters/ParameterStatusWindow.h"
 #include "shell/AppContext.h"
+#include "shell/ModelChangeListeners.h"
 #include "shell/PollingScheduler.h"
 #include "shell/UserDialogs.h"
 
@@ -131,6 +132,9 @@ TframDebug::TframDebug(AppContext& ctx, QWidget* parent)
             [this] { page_->RunService(status_.get()); }, QStringLiteral("RegisterDebug"));
     }
     ctx.connectedListeners.push_back([this] { page_->RegisterListRefreshPending = true; });
+    // The shared register list reloads first (in RAM mode); the page then rebuilds its grid.
+    ctx.modelChange.add(ModelChangeListeners::RegisterDebug, QStringLiteral("register debug page"),
+                        this, [this](const ModelSnapshot&) { ModelChanged(); });
     ctx.settingsSavers.push_back([this] { page_->SaveSettings(ctx_.config); });
 
     page_->LoadSettings(ctx_.config);

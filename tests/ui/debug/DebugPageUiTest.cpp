@@ -14,6 +14,7 @@
 #include "../scope/WavePageFixture.h"
 #include "debug/DebugPage.h"
 #include "debug/TframDebug.h"
+#include "description/ModelSnapshot.h"
 #include "shell/TipMessages.h"
 
 namespace tevra {
@@ -127,6 +128,14 @@ TEST_F(DebugPageUi, SearchModeSwitchAndHistory) {
     mode->click();
     EXPECT_EQ(find<QTableView>("sgDebug")->model()->rowCount(), 62);
     EXPECT_EQ(text("DebugRegister_Lab"), QStringLiteral("iMotoSpRpm"));
+
+    // Another model: the shared list reloads first, then the page shows it.
+    mode->click();
+    fixture_.ctx.registers.setRegisters({{0x0010, QStringLiteral("uOnly"), 1}});
+    fixture_.ctx.modelChange.run(ModelSnapshot());
+    EXPECT_EQ(find<QTableView>("sgDebug")->model()->rowCount(), 1);
+    EXPECT_EQ(text("DebugRegister_Lab"), QStringLiteral("uOnly"));
+    EXPECT_EQ(mode->text(), QStringLiteral("启动DSP监控 &M"));
 }
 
 }  // namespace
