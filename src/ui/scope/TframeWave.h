@@ -32,6 +32,8 @@ class TfrmChnChse;
 class TfrmDTSet;
 class TfrmTool;
 class UpDown;
+class WaveAnalysis;
+struct WaveAnalysisHost;
 class WaveModel;
 class WavePlot;
 
@@ -75,6 +77,7 @@ class TframeWave : public QWidget, public CaptureHost {
     TfrmChnChse* triggerWindow() const { return trigger_; }
     TfrmBitWvSet* bitWindow() const { return bitWindow_; }
     TfrmDTSet* dataTypeDialog() const { return dtSet_; }
+    WaveAnalysis& analysis() { return *analysis_; }
     // Draws the plot now, as the refresh timer would.
     void redrawNow();
     // The plot as it was last drawn.
@@ -102,6 +105,10 @@ class TframeWave : public QWidget, public CaptureHost {
     void buildToolColumn();
     void buildStatusBars();
     void buildPopupMenu();
+    WaveAnalysisHost analysisHost();
+    // The find window's choice: the item without the combo's change action, the type of the
+    // source with automatic data types.
+    void selectSource(int channel, int index);
     void loadSources();
     void applyModelToControls();
 
@@ -197,6 +204,7 @@ class TframeWave : public QWidget, public CaptureHost {
     TfrmChnChse* trigger_ = nullptr;
     TfrmBitWvSet* bitWindow_ = nullptr;
     TfrmDTSet* dtSet_ = nullptr;
+    WaveAnalysis* analysis_ = nullptr;
 };
 
 }  // namespace tevra

@@ -20,6 +20,7 @@
 #include "description/ModelSnapshot.h"
 #include "description/ProtectedTextFile.h"
 #include "description/TfrmSourceSelect.h"
+#include "parameters/AlarmPage.h"
 #include "parameters/TframLPCM.h"
 #include "parameters/TframMonitor.h"
 #include "parameters/TframParameter.h"
@@ -382,6 +383,12 @@ void TfrmMain::CreatePages() {
     frameWave_ = new TframeWave(ctx_, pnlClient_);
     framMonitor_ = new TframMonitor(ctx_, nullptr);
     framServoError_ = new TframServoError(ctx_, nullptr);
+    // The alarm service drives the status bar lamp and the caption of btnError.
+    connect(&framServoError_->page(), &AlarmPage::indicatorChanged, this, [this] {
+        const AlarmPage& alarms = framServoError_->page();
+        shpServoError_->setColor(alarms.lampRed() ? LampShape::red() : LampShape::grey());
+        btnError_->setStyleSheet(alarms.captionRed() ? QStringLiteral("color: red;") : QString());
+    });
     framLPCM_ = new TframLPCM(ctx_, pnlClient_);
     framZeroDrift_ = new TframZeroDriftCorrection(ctx_, nullptr);
     for (QWidget* page : {static_cast<QWidget*>(framParameter_), static_cast<QWidget*>(framDebug_),

@@ -27,7 +27,7 @@ TEST(SourceSelect, ListsTheModelsAndSwitchesThePages) {
     // Every page built from the model description reloads, the register list first.
     EXPECT_EQ(f.ctx.modelChange.names(),
               (QStringList{"register list", "parameter page", "register debug page",
-                           "zero-drift page", "wave page"}));
+                           "monitor page", "zero-drift page", "wave page", "alarm page"}));
     TfrmSourceSelect* select = main->frmSourceSelect();
     ASSERT_NE(select, nullptr);
     select->LoadModelList();
