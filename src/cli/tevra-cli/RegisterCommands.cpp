@@ -153,7 +153,7 @@ void RegisterRegisterCommands(CommandRegistry& r) {
     r.add(write);
 }
 
-const CommandGroup registerGroup(QStringLiteral("4 DSP registers"), RegisterRegisterCommands);
+const CommandGroup registerGroup(QStringLiteral("7 DSP registers"), RegisterRegisterCommands);
 
 }  // namespace
 

@@ -26,8 +26,8 @@ TEST(SourceSelect, ListsTheModelsAndSwitchesThePages) {
     auto main = CreateWindows(f.ctx, nullptr);
     // Every page built from the model description reloads, the register list first.
     EXPECT_EQ(f.ctx.modelChange.names(),
-              (QStringList{"register list", "parameter page", "register debug page",
-                           "monitor page", "zero-drift page", "wave page", "alarm page"}));
+              (QStringList{"register list", "parameter page", "register debug page", "monitor page",
+                           "zero-drift page", "wave page", "alarm page"}));
     TfrmSourceSelect* select = main->frmSourceSelect();
     ASSERT_NE(select, nullptr);
     select->LoadModelList();
