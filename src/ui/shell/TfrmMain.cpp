@@ -45,6 +45,7 @@
 #include "shell/TfrmToolWord.h"
 #include "shell/TipMessages.h"
 #include "shell/UserDialogs.h"
+#include "tools/MaintenanceTools.h"
 #include "tools/TframZeroDriftCorrection.h"
 #include "tools/TfrmZero.h"
 
@@ -428,6 +429,7 @@ void TfrmMain::CreateToolWindows() {
         frmSourceSelect_->LoadModelList();
         openModal(frmSourceSelect_);
     });
+    CreateMaintenanceTools(ctx_, *this);
 }
 
 void TfrmMain::ApplyLateSettings() {
