@@ -344,6 +344,52 @@ TEST_F(WaveCaptureTest, LostBytesShiftTheRestOfTheRecord) {
     EXPECT_EQ(host->disconnects, 0);
 }
 
+// A record whose stream came short is counted as damaged, and the next one starts aligned:
+// after the fault it holds exactly the samples the drive sent.
+TEST_F(WaveCaptureTest, TheRecordAfterADamagedOneIsExact) {
+    struct Case {
+        const char* name;
+        std::function<void(sim::SimulatedDrive&, bool on)> fault;
+    };
+    const Case cases[] = {
+        // Bytes lost: the rest of the record is shifted and its last sample comes short.
+        {"lost bytes", [](sim::SimulatedDrive& d, bool on) { d.setStreamByteDrop(on ? 500 : 0); }},
+        // The last byte of the record held back by the line for 100 ms (a USB adapter
+        // keeping what it received): it arrives after the record gave up on it (40 ms), in
+        // front of the next record's stream.
+        {"last byte held back",
+         [](sim::SimulatedDrive& d, bool on) { d.setStreamStall(on ? 1599 : -1, 100); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        setChannels({kOff, kUint16, kOff, kOff});
+        c.fault(sim->drive(), true);
+        host->afterRecord = [&](int done) {
+            if (done == 1) {
+                c.fault(sim->drive(), false);
+                EXPECT_EQ(model.DamagedRecords, 1);
+            } else {
+                capture->Stop();
+            }
+        };
+        ASSERT_EQ(run(), RunOutcome::Started);
+        runUntilFinished();
+        std::vector<sim::WaveRecord> records = sim->drive().waveRecords();
+        ASSERT_EQ(records.size(), 2u);
+        ASSERT_EQ(host->records.size(), 2u);
+        const std::vector<uint32_t>& second = host->records[1][1];
+        for (int i = 0; i < 800; ++i) {
+            ASSERT_EQ(second[i], sent(kAddress[1], records[1].firstSampleIndex + i, 1)) << i;
+        }
+        EXPECT_EQ(model.DamagedRecords, 1) << "only the first record";
+        EXPECT_EQ(sim->link().LinkFailureCount.load(), 0);
+        capture.reset();
+        host.reset();
+        sim.reset();
+    }
+}
+
 TEST_F(WaveCaptureTest, BitModeKeepsTheRawSamples) {
     start();
     setChannels({kUint16, kOff, kOff, kOff});
