@@ -438,7 +438,12 @@ bool TframDebug::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TframDebug::applyColumnWidths() {
-    const DebugColumnWidths widths = debugColumnWidths(sgRealMonitor_->width(), sgDebug_->width());
+    // HEX and DEC as wide as a 32-bit hexadecimal value and a 15-digit number need.
+    const QFontMetrics metrics(sgDebug_->font());
+    const int hex = metrics.horizontalAdvance(QStringLiteral("0x00000000")) + 12;
+    const int dec = metrics.horizontalAdvance(QStringLiteral("-0.496683508157730")) + 12;
+    const DebugColumnWidths widths =
+        debugColumnWidths(sgRealMonitor_->width(), sgDebug_->width(), hex, dec);
     for (int c = 0; c < 5; ++c) {
         sgRealMonitor_->setColumnWidth(c, widths.monitor[c]);
         sgDebug_->setColumnWidth(c, widths.list[c]);
