@@ -61,7 +61,18 @@ std::optional<uint16_t> EncoderDialog::selectedPr() const {
     return static_cast<uint16_t>(*pr);
 }
 
+bool EncoderDialog::refuseDuringCapture() {
+    if (!capturing()) {
+        return false;
+    }
+    dialogs_.showMessage(TipMessages()[46], caption(), MessageIcon::Information);
+    return true;
+}
+
 void EncoderDialog::WriteEncoderParameter() {
+    if (refuseDuringCapture()) {
+        return;
+    }
     if (selectedPr() == std::optional<uint16_t>(kEncoderVersionPr)) {
         dialogs_.showMessage(TipMessages()[59], caption(), MessageIcon::Warning);
         return;
@@ -71,6 +82,9 @@ void EncoderDialog::WriteEncoderParameter() {
 }
 
 bool EncoderDialog::refuseDisconnected() {
+    if (refuseDuringCapture()) {
+        return true;
+    }
     if (link_.isConnected()) {
         return false;
     }
@@ -112,18 +126,24 @@ void EncoderDialog::SaveToEncoder() {
         Q_EMIT saveFinished(false);
         return;
     }
-    QTimer::singleShot(controlDelayMs, this, [this] {
-        bool ok = true;
-        if (keepInEncoder && !link_.SendControlCode(0x52)) {
-            // The encoder did not confirm that it keeps the values.
-            dialogs_.showMessage(TipMessages()[62], caption::error(), MessageIcon::Error);
-            ok = false;
-        }
-        saveEnabled_ = true;
-        EncoderRefreshRequested = true;
-        Q_EMIT buttonsChanged();
-        Q_EMIT saveFinished(ok);
-    });
+    QTimer::singleShot(controlDelayMs, this, &EncoderDialog::finishSave);
+}
+
+void EncoderDialog::finishSave() {
+    if (capturing()) {
+        QTimer::singleShot(100, this, &EncoderDialog::finishSave);
+        return;
+    }
+    bool ok = true;
+    if (keepInEncoder && (!link_.isConnected() || !link_.SendControlCode(0x52))) {
+        // The encoder did not confirm that it keeps the values (or the link went down).
+        dialogs_.showMessage(TipMessages()[62], caption::error(), MessageIcon::Error);
+        ok = false;
+    }
+    saveEnabled_ = true;
+    EncoderRefreshRequested = true;
+    Q_EMIT buttonsChanged();
+    Q_EMIT saveFinished(ok);
 }
 
 void EncoderDialog::RunReadService() {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -63,6 +64,10 @@ class EncoderDialog : public QObject {
     void SaveToEncoder();
     // The delay between the control codes and what follows them (tests shorten it).
     int controlDelayMs = 1000;
+    // The program's capture flag: while a capture runs every action is refused with message
+    // 46, and a 0x52 that falls due waits until the capture has ended (the capture thread
+    // has the port).
+    const std::atomic<bool>* captureRunning = nullptr;
 
     // Set by the refresh item, after every write and import, by the control-code timers and
     // at every connect; the scheduler's order 12 serves it while the window is showing.
@@ -96,6 +101,9 @@ class EncoderDialog : public QObject {
 
   private:
     bool refuseDisconnected();
+    bool refuseDuringCapture();
+    bool capturing() const { return captureRunning != nullptr && captureRunning->load(); }
+    void finishSave();
     std::optional<uint16_t> selectedPr() const;
 
     DriveLink& link_;

@@ -42,6 +42,7 @@ TfrmEncoder::TfrmEncoder(AppContext& ctx, QWidget* parent)
     resize(720, 520);
     dialog_ = std::make_unique<EncoderDialog>(PageLink(ctx), PageDialogs(ctx), *readFailures_,
                                               ctx.AdministratorMode);
+    dialog_->captureRunning = &ctx.CaptureRunning;
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();

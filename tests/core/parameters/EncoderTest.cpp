@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <atomic>
 #include <mutex>
 
 #include "ParameterTestSupport.h"
@@ -291,6 +292,41 @@ TEST_F(EncoderTest, AnUnansweredControlCodeIsReported) {
     dialogs_.entries.clear();
     dialog_->SaveToEncoder();
     EXPECT_EQ(texts(), std::vector<QString>{TipMessages()[2]});
+}
+
+TEST_F(EncoderTest, ActionsAreRefusedDuringACapture) {
+    std::atomic<bool> capture{true};
+    dialog_->captureRunning = &capture;
+    dialog_->page().SelectRow(6);
+    dialog_->page().setNewValueText(QStringLiteral("100"));
+    drive().clearLog();
+    dialog_->WriteEncoderParameter();
+    dialog_->LoadFromEncoder();
+    dialog_->SaveToEncoder();
+    EXPECT_FALSE(dialog_->BackupEncoderParameters());
+    EXPECT_FALSE(dialog_->ImportEncoderParameters());
+    EXPECT_EQ(texts(), std::vector<QString>(5, TipMessages()[46]));
+    EXPECT_EQ(drive().totalRequests(), 0);
+
+    // A capture that starts between 0x51 and 0x52: 0x52 waits for its end.
+    capture = false;
+    dialog_->controlDelayMs = 10;
+    QEventLoop loop;
+    bool finished = false;
+    QObject::connect(dialog_.get(), &EncoderDialog::saveFinished, &loop, [&](bool) {
+        finished = true;
+        loop.quit();
+    });
+    dialog_->SaveToEncoder();
+    capture = true;
+    QTimer::singleShot(300, [&] {
+        EXPECT_EQ(drive().requestCount(0x52), 0);
+        capture = false;
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(drive().requestCount(0x52), 1);
 }
 
 }  // namespace
