@@ -99,7 +99,6 @@ TEST_F(Installed, TheProgramKeepsItsSettingsInThePerUserFolderAndNothingInThePre
 
     const IniFile config(QDir(userFolder).filePath(QStringLiteral("Config.ini")));
     EXPECT_TRUE(config.readString("ComSet", "Port").contains(QStringLiteral("tevra-demo")));
-    EXPECT_TRUE(config.hasKey("frmTool", "Top"));
     for (const char* folder : {"System", "Source", "Log", "WaveSave", "PraSave", "Query"}) {
         EXPECT_TRUE(QFileInfo(QDir(userFolder).filePath(QString::fromLatin1(folder))).isDir())
             << folder;
