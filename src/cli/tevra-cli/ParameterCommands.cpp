@@ -1,6 +1,8 @@
 // Parameter backup and import: the parameter page's backup and import buttons for a
 // production line, with the same file format, checks and import log.
 
+#include <QFileInfo>
+
 #include "CliCommand.h"
 #include "description/ModelList.h"
 #include "description/NoImportSection.h"
@@ -66,6 +68,10 @@ uint32_t LastModelParameter(CliContext& ctx) {
 
 int Import(CliContext& ctx, const QStringList& args) {
     const QString fileName = WithDefaultExtension(args.at(0));
+    if (!QFileInfo(fileName).isFile()) {
+        ctx.err << "parameter file not found: " << fileName << Qt::endl;
+        return kExitFailed;
+    }
     uint32_t lastPr = 0;
     if (ctx.options.values.contains(QStringLiteral("last"))) {
         const auto v = hexArgument(ctx, ctx.options.value(QStringLiteral("last")), 0xFFFF,

@@ -24,6 +24,7 @@
 #include "shell/DemoDrive.h"
 #include "shell/LoginLogic.h"
 #include "shell/PollingScheduler.h"
+#include "shell/ProgramFolderSetup.h"
 #include "shell/QtUserDialogs.h"
 #include "shell/StartupCheck.h"
 #include "shell/TStartupIM.h"
@@ -100,6 +101,8 @@ bool LaunchOptions::parse(const QStringList& arguments, QString* error) {
             (a == u"--screenshot" ? screenshotDir : programFolder) = arguments[++i];
         } else if (a == u"--help" || a == u"-h") {
             help = true;
+        } else if (a == u"--version") {
+            version = true;
         } else {
             return fail(QStringLiteral("unknown argument: %1").arg(a));
         }
@@ -110,11 +113,19 @@ bool LaunchOptions::parse(const QStringList& arguments, QString* error) {
 QString LaunchOptions::usage() {
     return QStringLiteral(
         "usage: tevra [--demo [--admin]] [--screenshot DIR] [--program-dir DIR] [--help]\n"
+        "             [--version]\n"
         "  --demo            start the simulated drive beside the tool, log in and connect\n"
         "  --admin           with --demo: log in as administrator\n"
         "  --screenshot DIR  save PNG pictures of the login window, the main window and the\n"
         "                    connection page into DIR, then exit\n"
-        "  --program-dir DIR use DIR as the program folder instead of the executable's");
+        "  --program-dir DIR use DIR as the program folder (default: the executable's folder,\n"
+        "                    or for an installed or read-only program the per-user folder\n"
+        "                    tevra in $XDG_DATA_HOME, made from the installed template)\n"
+        "  --version         print the version and exit");
+}
+
+QString LaunchOptions::versionLine() {
+    return QStringLiteral("tevra ") + TfrmMain::versionText();
 }
 
 void SetUpDriveLink(AppContext& ctx) {
@@ -139,9 +150,16 @@ std::unique_ptr<TfrmMain> CreateWindows(AppContext& ctx, StartupProgress* progre
 int RunProgram(const LaunchOptions& options) {
     quitOnSignals();
     AppContext ctx;
-    ctx.folders = options.programFolder.isEmpty()
-                      ? ProgramFolders::forApplication()
-                      : ProgramFolders(options.programFolder, QDir::tempPath());
+    ProgramFolderSetup setup;
+    if (options.programFolder.isEmpty()) {
+        setup = SetUpProgramFolder(QCoreApplication::applicationDirPath());
+    } else {
+        setup.folder = options.programFolder;
+    }
+    if (!setup.error.isEmpty()) {
+        qWarning("program folder %s: %s", qPrintable(setup.folder), qPrintable(setup.error));
+    }
+    ctx.folders = ProgramFolders(setup.folder, QDir::tempPath());
     QtUserDialogs dialogs;
     const bool unattended = !options.screenshotDir.isEmpty();
     dialogs.setNonBlocking(unattended);
