@@ -162,7 +162,7 @@ void ParameterPage::WriteParameter() {
             return;  // a type that is not written: nothing, and no message
         }
         const ParameterWriteResult result =
-            WriteParameterValue(link_, pr, width, *value, {.ram = true, .eeprom = eeprom});
+            WriteParameterValue(link_, pr, width, *value, StepsForEntry(entry, eeprom));
         ReadBackParameter();
         if (!eeprom && trimText(entry.TypeName).isEmpty() &&
             entry.Name.toUpper().contains(u"LPCM") && refreshIplcParameter) {
@@ -184,7 +184,7 @@ void ParameterPage::WriteParameter() {
         return;
     }
     const ParameterWriteResult result =
-        WriteParameterValue(link_, pr, width, *value, {.ram = false, .eeprom = true});
+        WriteParameterValue(link_, pr, width, *value, StepsForEntry(entry, true));
     ReadBackParameter();
     if (result.eepromWritten) {
         dialogs_.showMessage(TipMessages()[28], caption::information(), MessageIcon::Information);
