@@ -152,12 +152,12 @@ TEST_F(ParameterComparisonTest, WritingTheDifferencesUsesThePageRules) {
     }
     EXPECT_EQ(left, (QVector<uint32_t>{0x11, 0x30}));
 
-    // A drive that stops answering after one request: Pr 10 goes into RAM, the first image
-    // write of Pr 11 fails, nothing more is sent and one message says so.
+    // A drive that refuses every EEPROM write: Pr 10 goes into RAM, the first image write of
+    // Pr 11 fails, nothing more is sent and one message says so.
     drive().setRam(0x10, 12);
     drive().setRam32(0x20, 5);
     const QVector<ParameterDifference> diffs = compareWithDrive();
-    drive().setStopAfterRequests(1);
+    drive().addFault(sim::FaultRule(sim::FaultKind::NoReply, 0x1B));
     dialogs.entries.clear();
     r = WriteDifferences(link(), dialogs, true, diffs, false);
     EXPECT_EQ(r.written, (QVector<uint16_t>{0x10}));
