@@ -169,6 +169,40 @@ TEST(IplcPageWindow, ShowsTheDrivesSegmentsAndWritesThroughTheButtons) {
     EXPECT_EQ(f.dialogs.entries.back().text, TipMessages()[23]);
 }
 
+// A write on the parameter page, typed or not, RAM or EEPROM, shows on the iPLC page: its
+// group buttons write every edit of the group and must not send the value from before.
+TEST(IplcPageWindow, ParameterPageWritesShowOnTheIplcPage) {
+    test::MainWindowFixture f;
+    TfrmMain& main = *f.main;
+    main.show();
+    ASSERT_TRUE(main.btnLPCMClick());
+    f.connectLink();
+    f.tick();
+    ParameterPage& params = main.framParameter()->page();
+    IplcPage& iplc = main.framLPCM()->page();
+    auto write = [&](const QString& pr, const QString& value, ParameterPage::WriteTarget target) {
+        for (int r = 1; r < params.grid().gridRowCount(); ++r) {
+            if (params.grid().cell(r, 0) == pr) {
+                params.SelectRow(r);
+            }
+        }
+        params.setWriteTarget(target);
+        params.setNewValueText(value);
+        params.WriteParameter();
+    };
+    write(QStringLiteral("C1"), QStringLiteral("-70000"), ParameterPage::WriteTarget::Eeprom);
+    EXPECT_EQ(f.drive().ram32(0xC1), static_cast<uint32_t>(-70000));
+    EXPECT_EQ(iplc.grid().cell(2, 2), QStringLiteral("   -70000")) << "Int32, EEPROM";
+    write(QStringLiteral("B1"), QStringLiteral("7"), ParameterPage::WriteTarget::Ram);
+    EXPECT_EQ(iplc.fieldText(IplcField::PulseCoefficient), QStringLiteral("7"));
+    iplc.SelectSegment(1);
+    write(QStringLiteral("C8"), QStringLiteral("25091"), ParameterPage::WriteTarget::Ram);
+    EXPECT_EQ(iplc.controlWord().positioning, 3) << "0x6203: torque mode";
+    // The system group's button now writes the pulse coefficient as it is.
+    main.framLPCM()->findChild<QPushButton*>(QStringLiteral("btnSetLPCMCoffPara"))->click();
+    EXPECT_EQ(f.drive().ram(0xB1), 7);
+}
+
 TEST(EncoderWindow, BackupChangeImportThroughTheDialog) {
     test::MainWindowFixture f;
     TfrmMain& main = *f.main;
