@@ -31,6 +31,7 @@
 #include "shell/TfrmMain.h"
 #include "shell/TfrmSoftErr.h"
 #include "shell/TipMessages.h"
+#include "shell/WindowPlacer.h"
 
 namespace tevra {
 namespace {
@@ -242,6 +243,7 @@ int RunProgram(const LaunchOptions& options) {
             login.release()->deleteLater();
         }
     });
+    FitOnScreen(main.get());
     main->show();
 
     TframConnect* page = main->framConnect();
