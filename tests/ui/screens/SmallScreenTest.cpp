@@ -270,7 +270,7 @@ TEST_F(SmallScreen, EveryWindowFitsWithItsButtons) {
     analysis.derivativeDialog();
     analysis.compareDialog();
     new TfrmFindWveHead(f.ctx.config, main.frameWave());
-    new TfrmAbout(&main);
+    new TfrmAbout(&main, f.ctx.folders.programFolder());
     new TfrmHelp(&main);
     new TfrmBackupNote(&main);
     new TfrmImportNote(&main);
