@@ -1,5 +1,7 @@
 #include "SimCommands.h"
 
+#include <QFile>
+
 #include <optional>
 
 #include "SimulatedDrive.h"
@@ -51,6 +53,56 @@ std::optional<int> commandArg(const QString& text) {
     return std::nullopt;
 }
 
+// Takes the selection keywords of a fault out of the arguments: "at ADDR" (hex),
+// "every K", "percent P" (a chance, "%" allowed) and "seed S". Returns an error text, or
+// an empty string when the keywords (if any) were understood.
+QString takeSelection(QStringList& args, FaultRule& rule) {
+    for (int i = 0; i < args.size();) {
+        const QString key = args.at(i).toLower();
+        if (key != QLatin1String("at") && key != QLatin1String("every") &&
+            key != QLatin1String("percent") && key != QLatin1String("seed")) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            return key + QStringLiteral(" needs a value");
+        }
+        const QString value = args.at(i + 1);
+        if (key == QLatin1String("at")) {
+            const auto a = hexArg(value);
+            if (!a || *a > 0xFFFFFF) {
+                return QStringLiteral("at takes a hexadecimal address");
+            }
+            rule.address = *a;
+        } else if (key == QLatin1String("every")) {
+            const auto k = numberArg(value);
+            if (!k || *k < 1 || *k > 1'000'000'000) {
+                return QStringLiteral("every takes a count of 1 or more");
+            }
+            rule.every = static_cast<int>(*k);
+        } else if (key == QLatin1String("percent")) {
+            QString t = value;
+            if (t.endsWith(QLatin1Char('%'))) {
+                t.chop(1);
+            }
+            bool ok = false;
+            const double p = t.toDouble(&ok);
+            if (!ok || !(p >= 0.0 && p <= 100.0)) {
+                return QStringLiteral("percent takes a number from 0 to 100");
+            }
+            rule.percent = p;
+        } else {
+            const auto s = numberArg(value);
+            if (!s || *s < 0 || *s > UINT32_MAX) {
+                return QStringLiteral("seed takes a number");
+            }
+            rule.seed = static_cast<uint32_t>(*s);
+        }
+        args.remove(i, 2);
+    }
+    return QString();
+}
+
 QString commandName(int command) {
     if (command == kAnyCommand) {
         return QStringLiteral("all");
@@ -72,7 +124,7 @@ QString SimCommands::helpText() {
         "  corrupt on|off|N [CMD]       spoil replies: checksum, CRC, echo, text start\n"
         "  busy on|off|N [CMD]          EEPROM replies carry the busy value 0x789A\n"
         "  truncate BYTES [N] [CMD]     send only the first BYTES of replies; truncate off\n"
-        "  delay MS [CMD]               answer MS milliseconds late; delay off\n"
+        "  delay MS [[N] CMD]           answer MS milliseconds late (N times); delay off\n"
         "  stop-after N|off             answer N more requests, then nothing\n"
         "  drop-bytes N|off             lose one byte of every N in wave streams\n"
         "  halt-stream N|off            send only the first N samples of each record\n"
@@ -88,8 +140,17 @@ QString SimCommands::helpText() {
         "  station N | baud B | pace on|off\n"
         "  counts                       requests received per command\n"
         "  frames [N]                   the last N frames received (default 10)\n"
+        "  log FILE|-|off               log every request with its reply (- standard output)\n"
+        "  encoder [PR VALUE]           show the encoder parameters (RAM, encoder, kept) or\n"
+        "                               change one in the encoder itself\n"
         "  quit                         stop the drive and exit\n"
-        "CMD limits a fault to one command code (e.g. 10, 1A, 30) or to modbus.");
+        "CMD limits a fault to one command code (e.g. 10, 1A, 30) or to modbus. After it:\n"
+        "  at ADDR      only requests at this address (register of a Modbus read, code of\n"
+        "               an information request)\n"
+        "  every K      only every K-th of the requests that match\n"
+        "  percent P    each of them with a chance of P percent; seed S repeats the picks\n"
+        "e.g. \"silence 1 10 at 6FC6\" (the next read of 6FC6), \"busy 1 1B at 1590\",\n"
+        "\"delay 150 10 percent 10 seed 7\" (a tenth of the reads answered 150 ms late).");
 }
 
 QString SimCommands::execute(const QString& line) {
@@ -108,6 +169,26 @@ QString SimCommands::execute(const QString& line) {
         quit_ = true;
         return QStringLiteral("bye");
     }
+
+    // Faults that apply to replies take selection keywords after their arguments.
+    const bool replyFault = cmd == QLatin1String("silence") || cmd == QLatin1String("corrupt") ||
+                            cmd == QLatin1String("busy") || cmd == QLatin1String("truncate") ||
+                            cmd == QLatin1String("delay");
+    FaultRule selection;
+    if (replyFault) {
+        if (const QString e = takeSelection(args, selection); !e.isEmpty()) {
+            return error(e);
+        }
+    }
+    auto addFault = [&](FaultKind kind, int command, int count, int param) {
+        FaultRule rule = selection;
+        rule.kind = kind;
+        rule.command = command;
+        rule.remaining = count;
+        rule.param = param;
+        drive_.addFault(rule);
+        return faultSelectionText(rule);
+    };
 
     // silence / corrupt / busy: on | off | N, then an optional command filter.
     if (cmd == QLatin1String("silence") || cmd == QLatin1String("corrupt") ||
@@ -136,10 +217,11 @@ QString SimCommands::execute(const QString& line) {
             }
             command = *c;
         }
-        drive_.addFault({kind, command, count, 0});
+        const QString selected = addFault(kind, command, count, 0);
         return QStringLiteral("%1 %2 for %3")
-            .arg(cmd, count == kForever ? QStringLiteral("on") : QString::number(count),
-                 commandName(command));
+                   .arg(cmd, count == kForever ? QStringLiteral("on") : QString::number(count),
+                        commandName(command)) +
+               selected;
     }
     if (cmd == QLatin1String("truncate") || cmd == QLatin1String("delay")) {
         const FaultKind kind =
@@ -158,7 +240,9 @@ QString SimCommands::execute(const QString& line) {
         int count = kForever;
         int command = kAnyCommand;
         for (int i = 1; i < args.size(); ++i) {
-            if (kind == FaultKind::TruncateReply && i == 1) {
+            // truncate BYTES [N] [CMD]; delay MS [CMD] or delay MS N CMD.
+            const bool countHere = i == 1 && (kind == FaultKind::TruncateReply || args.size() >= 3);
+            if (countHere) {
                 if (auto n = numberArg(arg(i)); n && *n >= 1) {
                     count = static_cast<int>(*n);
                     continue;
@@ -170,8 +254,8 @@ QString SimCommands::execute(const QString& line) {
             }
             command = *c;
         }
-        drive_.addFault({kind, command, count, static_cast<int>(*param)});
-        return QStringLiteral("%1 %2 for %3").arg(cmd, arg(0), commandName(command));
+        const QString selected = addFault(kind, command, count, static_cast<int>(*param));
+        return QStringLiteral("%1 %2 for %3").arg(cmd, arg(0), commandName(command)) + selected;
     }
     if (cmd == QLatin1String("stop-after") || cmd == QLatin1String("drop-bytes") ||
         cmd == QLatin1String("halt-stream")) {
@@ -313,12 +397,12 @@ QString SimCommands::execute(const QString& line) {
                        .arg(drive_.station())
                        .arg(drive_.baud());
             for (const FaultRule& r : drive_.faults()) {
-                out << QStringLiteral("fault %1 for %2, %3%4")
-                           .arg(faultKindName(r.kind), commandName(r.command),
-                                r.remaining == kForever
-                                    ? QStringLiteral("always")
-                                    : QStringLiteral("%1 left").arg(r.remaining),
-                                r.param ? QStringLiteral(", %1").arg(r.param) : QString());
+                out << QStringLiteral("fault %1 for %2%3, %4%5")
+                           .arg(
+                               faultKindName(r.kind), commandName(r.command), faultSelectionText(r),
+                               r.remaining == kForever ? QStringLiteral("always")
+                                                       : QStringLiteral("%1 left").arg(r.remaining),
+                               r.param ? QStringLiteral(", %1").arg(r.param) : QString());
             }
             if (drive_.requestsLeft() >= 0) {
                 out << QStringLiteral("answers %1 more requests").arg(drive_.requestsLeft());
@@ -350,7 +434,78 @@ QString SimCommands::execute(const QString& line) {
         }
         return out.join(QLatin1Char('\n'));
     }
+    if (cmd == QLatin1String("encoder")) {
+        return encoderCommand(args);
+    }
+    if (cmd == QLatin1String("log")) {
+        return logCommand(args);
+    }
     return error(QStringLiteral("unknown command \"%1\" (try help)").arg(cmd));
+}
+
+SimCommands::~SimCommands() {
+    if (log_) {
+        drive_.setFrameLog({});
+    }
+}
+
+QString SimCommands::encoderCommand(const QStringList& args) {
+    if (args.size() == 2) {
+        const auto pr = hexArg(args.at(0));
+        const auto v = numberArg(args.at(1));
+        if (!pr || *pr > 0xFFFF || !drive_.encoderWorking().contains(static_cast<uint16_t>(*pr))) {
+            return error(QStringLiteral("encoder PR VALUE: PR is one of the encoder's parameters"));
+        }
+        if (!v || *v < -32768 || *v > 65535) {
+            return error(QStringLiteral("encoder PR VALUE: VALUE is -32768..65535"));
+        }
+        drive_.setEncoderValue(static_cast<uint16_t>(*pr), static_cast<uint16_t>(*v));
+        return QStringLiteral("encoder Pr%1 = %2 (RAM keeps %3 until control code 50)")
+            .arg(hexText(*pr, 2))
+            .arg(static_cast<uint16_t>(*v))
+            .arg(drive_.ram(*pr));
+    }
+    if (!args.isEmpty()) {
+        return error(QStringLiteral("encoder [PR VALUE]"));
+    }
+    const auto working = drive_.encoderWorking();
+    const auto kept = drive_.encoderStored();
+    QStringList out{QStringLiteral("Pr     RAM  encoder  kept")};
+    for (auto it = working.cbegin(); it != working.cend(); ++it) {
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(hexText(it.key(), 2), -4)
+                   .arg(drive_.ram(it.key()), 6)
+                   .arg(it.value(), 8)
+                   .arg(kept.value(it.key()), 5);
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+QString SimCommands::logCommand(const QStringList& args) {
+    if (args.size() != 1) {
+        return error(QStringLiteral("log FILE|-|off"));
+    }
+    drive_.setFrameLog({});
+    log_.reset();
+    const QString target = args.at(0);
+    if (target.toLower() == QLatin1String("off")) {
+        return QStringLiteral("log off");
+    }
+    auto file = std::make_shared<QFile>();
+    const bool opened =
+        target == QLatin1String("-")
+            ? file->open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
+            : (file->setFileName(target), file->open(QIODevice::WriteOnly | QIODevice::Append));
+    if (!opened) {
+        return error(QStringLiteral("cannot write %1: %2").arg(target, file->errorString()));
+    }
+    log_ = file;
+    drive_.setFrameLog([file](const QString& line) {
+        file->write((line + QLatin1Char('\n')).toUtf8());
+        file->flush();
+    });
+    return QStringLiteral("log to %1")
+        .arg(target == QLatin1String("-") ? QStringLiteral("standard output") : target);
 }
 
 }  // namespace tevra::sim

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QFile;
+
 namespace tevra::sim {
 
 class SimulatedDrive;
@@ -13,6 +17,7 @@ class SimulatedDrive;
 class SimCommands {
   public:
     explicit SimCommands(SimulatedDrive& drive) : drive_(drive) {}
+    ~SimCommands();
 
     // Runs one command line; returns what to print (an error starts with "error:").
     // Blank lines and lines starting with '#' do nothing.
@@ -22,7 +27,11 @@ class SimCommands {
     static QString helpText();
 
   private:
+    QString encoderCommand(const QStringList& args);
+    QString logCommand(const QStringList& args);
+
     SimulatedDrive& drive_;
+    std::shared_ptr<QFile> log_;
     bool quit_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -144,6 +145,9 @@ class SimulatedDrive {
     void setEncoderParameters(const QMap<uint16_t, uint16_t>& values);
     QMap<uint16_t, uint16_t> encoderWorking() const;
     QMap<uint16_t, uint16_t> encoderStored() const;
+    // Changes one parameter in the encoder itself (its working and kept copies), as a
+    // different or re-programmed encoder would hold it; RAM keeps its value until 0x50.
+    void setEncoderValue(uint16_t pr, uint16_t value);
 
     // Alarm status registers (RAM double words); alarm code c (1..96) is bit (c-1) % 32 of
     // register (c-1) / 32.
@@ -192,6 +196,11 @@ class SimulatedDrive {
     // Bytes that arrived while the line was set to another baud rate.
     int64_t ignoredBytes() const;
     void clearLog();
+    // The frame log: every request received, with the time, the command decoded, its
+    // address and value, and the reply or what kept it back (see FrameLog.h), one line per
+    // request handed to `sink` (on the drive's thread, while the drive is locked: keep it
+    // short). An empty sink ends the log.
+    void setFrameLog(std::function<void(const QString& line)> sink);
     // Waits until the log holds at least `count` frames (requests that expect no reply,
     // such as wave-start frames, return before the drive has read them).
     bool waitForFrames(size_t count, int timeoutMs = 2000) const;
@@ -210,6 +219,7 @@ class SimulatedDrive {
     QByteArray answerNative(const uint8_t* f, int length, const ReplyFaults& faults);
     QByteArray answerModbus(const uint8_t* f, const ReplyFaults& faults);
     void answerControl(uint8_t code);
+    void logFrame(const ReceivedFrame& frame, const QByteArray& reply, const QString& note);
     void startWave(const uint8_t* f, int length, int64_t arrivalNs);
     void queueReply(const QByteArray& reply, int requestLength, int64_t arrivalNs, int delayMs);
     void queueStream(int64_t nowNs);
@@ -251,6 +261,7 @@ class SimulatedDrive {
     std::deque<WaveRecord> records_;
     int64_t ignoredBytes_ = 0;
     uint64_t nextSampleIndex_ = 0;
+    std::function<void(const QString&)> frameLog_;
 
     // Worker state, under the mutex.
     bool streaming_ = false;

@@ -49,7 +49,10 @@ const char* kUsage =
     "  --sample-period-us U stream one sample per U microseconds at most\n"
     "  --exec COMMAND       run a command at start (repeatable; see --help-commands)\n"
     "  --silence, --corrupt N, --busy N, --delay MS, --stop-after N, --drop-bytes N,\n"
-    "  --halt-stream N      faults at start, as the commands of the same name\n"
+    "  --halt-stream N      faults at start, as the commands of the same name; the value\n"
+    "                       may carry the command's other words, e.g.\n"
+    "                       --delay \"150 10 percent 10 seed 7\", --silence \"1 10 at 6FC6\"\n"
+    "  --log FILE           log every request with its reply to FILE (- standard output)\n"
     "  --quiet              print only the terminal's name and errors\n"
     "  --help-commands      list the commands read from standard input\n"
     "The drive prints \"ready DEVICE\" when it answers, then reads commands from standard\n"
@@ -117,10 +120,17 @@ int main(int argc, char** argv) {
         } else if (a == "--exec") {
             startCommands << value();
         } else if (a == "--silence") {
-            startCommands << QStringLiteral("silence on");
+            // Alone it silences everything; a value that is not an option says what.
+            if (i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1String("--"))) {
+                startCommands << QStringLiteral("silence ") + value();
+            } else {
+                startCommands << QStringLiteral("silence on");
+            }
         } else if (a == "--corrupt" || a == "--busy" || a == "--delay" || a == "--stop-after" ||
                    a == "--drop-bytes" || a == "--halt-stream") {
             startCommands << a.mid(2) + QLatin1Char(' ') + value();
+        } else if (a == "--log") {
+            startCommands << QStringLiteral("log ") + value();
         } else if (a == "--quiet") {
             quiet = true;
         } else {

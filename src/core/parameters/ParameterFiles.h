@@ -45,6 +45,9 @@ struct NoteStyle {
     bool bold = false;
     bool underline = false;
     StyleColour colour = StyleColour::Black;
+    // A colour as Config.ini stores it (0x00BBGGRR), used instead of `colour` when set: a
+    // wave channel's trace colour.
+    std::optional<int32_t> storedColour;
 };
 struct NoteViewLine {
     QString label;

@@ -114,6 +114,7 @@ RunOutcome WaveCapture::Run(const WaveSourceCatalog& sources) {
     model_.Trigger.History.clear();
     progress_.store(0, std::memory_order_release);
     recordLength_.store(model_.recordLength(), std::memory_order_relaxed);
+    model_.HeldLength = model_.recordLength();
     worker_->Next = RecordSetup();
     prepareRecord(worker_->Next);
 
@@ -243,7 +244,9 @@ void WaveCapture::threadBody() {
         const Clock::time_point recordBegin = Clock::now();
         Clock::time_point startStamp = recordBegin;
         Clock::time_point endStamp = recordBegin;
-        int lastIndex = -1;
+        // The samples the two stamps were taken at: the time between them covers
+        // endIndex - 2 sample intervals.
+        int endIndex = -1;
         bool linkLost = false;
 
         for (int i = 0; i < setup.Length; ++i) {
@@ -267,7 +270,7 @@ void WaveCapture::threadBody() {
                     ++failures;
                     link_.LinkFailureCount.store(failures, std::memory_order_relaxed);
                     if (failures > limit) {
-                        lastIndex = i;
+                        endIndex = i;
                         linkLost = true;
                         callOnMain([this] {
                             if (link_.isConnected()) {
@@ -312,21 +315,27 @@ void WaveCapture::threadBody() {
             }
             if (i == setup.Length - 2) {
                 endStamp = Clock::now();
+                endIndex = i;
             }
-            lastIndex = i;
         }
         if (tearDown_.load()) {
             break;
         }
 
-        double total = millisecondsBetween(startStamp, endStamp);
-        double each = lastIndex >= 0 ? total / (lastIndex + 1) : 0.0;
+        const double total = endIndex > 2 ? millisecondsBetween(startStamp, endStamp) : 0.0;
+        // The sample period at full precision: the time measured, divided by the sample
+        // intervals it covers. A record that ended before its third sample measured none and
+        // keeps the period of the record before.
+        const int intervals = endIndex - 2;
+        const int length = setup.Length;
         // One hand-over after each record: its timing, and the next record's setup.
         bool handedOver = callOnMain([&] {
-            QString eachText = formatDecimal(each, 2, 2);
-            model_.EachDotTime = eachText.toDouble();
+            if (intervals > 0) {
+                model_.EachDotTime = total / intervals;
+            }
             model_.TotalTime = total;
-            host_.showTiming(eachText, formatDecimal(total, 2, 2));
+            model_.HeldLength = length;
+            host_.showTiming(formatDecimal(model_.EachDotTime, 2, 2), formatDecimal(total, 2, 2));
             if (!linkLost && CaptureContinue.load()) {
                 prepareNext();
             }

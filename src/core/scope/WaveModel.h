@@ -65,6 +65,8 @@ struct CompareChannel {
     bool Inverted = false;
     int32_t Color = 0;
     uint8_t SampleType = 0;
+    QString Name;  // from the compare file
+    QString Unit;
 
     bool isOn() const { return ZeroLine != kZeroLineOff; }
 };
@@ -99,7 +101,16 @@ class WaveModel {
     int ScreenCount = 1;       // samples per display column, 1..kMaxScreenCount
     double EachDotTime = 0.0;  // ms between two samples of the current wave
     double TotalTime = 0.0;    // ms, measured duration of the last record
-    int ScrollOffset = 0;      // display columns
+    // Samples of the received record held in slots 0 .. HeldLength - 1: set by a capture
+    // (800 * ScreenCount when it starts) and by an import (the file's Length); 0 before
+    // either. Saving writes exactly these; analysis reads slots past them as 0.
+    int HeldLength = 0;
+    // The compare wave keeps its own time base: its sample time, its length and the
+    // samples per column its length selects.
+    double CompareEachDotTime = 0.0;
+    int CompareLength = 0;
+    int CompareScreenCount = 1;
+    int ScrollOffset = 0;  // display columns
     // [0] received wave from a file, [1] compare, [2] integral, [3] derivative mode.
     std::array<bool, 4> WaveModeFlags{};
     int32_t BoardColor = kColorBtnFace;
@@ -117,6 +128,9 @@ class WaveModel {
 
     // Samples of one capture record: 800 * ScreenCount (a ScreenCount of 0 counts as 1).
     int recordLength() const { return plot::kWidth * std::max(1, ScreenCount); }
+    // The record a save writes: the one held, or a capture-length record of what the
+    // buffers hold when nothing was captured or imported yet.
+    int savedLength() const { return HeldLength > 0 ? HeldLength : recordLength(); }
     bool anyChannelOn() const {
         return std::any_of(Channels.begin(), Channels.end(),
                            [](const WaveChannel& c) { return c.isOn(); });

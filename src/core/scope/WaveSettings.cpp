@@ -182,15 +182,23 @@ void SaveManualDataType(const WaveModel& model, int channel, IniFile& config) {
     config.writeInt(kDataTypes, key("Ch", channel), model.Channels[channel].SampleType);
 }
 
-SetRangeResult SetRange(WaveModel& model, int channel, int itemIndex, const IniFile& config) {
+std::optional<double> RangeValue(const WaveModel& model, int itemIndex, const IniFile& config) {
     if (itemIndex < 0 || itemIndex >= model.RangeItems.size()) {
-        return SetRangeResult::Refused;
+        return std::nullopt;
     }
     QString text = trimText(config.readString(kRangeValues, trimText(model.RangeItems[itemIndex]),
                                               QStringLiteral("0")));
     std::optional<double> value = parseDouble(text);
     // A range without a value per division cannot scale anything: refused like a bad value.
     if (!value || !std::isfinite(*value) || *value == 0.0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+SetRangeResult SetRange(WaveModel& model, int channel, int itemIndex, const IniFile& config) {
+    const std::optional<double> value = RangeValue(model, itemIndex, config);
+    if (!value) {
         return SetRangeResult::Refused;
     }
     WaveChannel& c = model.Channels[channel];
@@ -201,8 +209,12 @@ SetRangeResult SetRange(WaveModel& model, int channel, int itemIndex, const IniF
 
 void SetLength(WaveModel& model, int itemIndex, const IniFile& config) {
     model.LengthIndex = itemIndex >= 0 && itemIndex < kLengthItems ? itemIndex : -1;
-    int count = config.readInt(kLengthScreenCounts, QString::number(model.LengthIndex), 1);
-    model.ScreenCount = std::clamp(count, 1, kMaxScreenCount);
+    model.ScreenCount = ScreenCountForLength(model.LengthIndex, config);
+}
+
+int ScreenCountForLength(int itemIndex, const IniFile& config) {
+    int count = config.readInt(kLengthScreenCounts, QString::number(itemIndex), 1);
+    return std::clamp(count, 1, kMaxScreenCount);
 }
 
 }  // namespace tevra

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tevra {
 
 class IniFile;
@@ -36,9 +38,14 @@ enum class SetRangeResult { Changed, Refused };
 // a value of 0 is refused: nothing changes and the caller shows rangeErrorText(). After a
 // change the caller recomputes the trigger threshold (SetTriggerLevel) and the readouts.
 SetRangeResult SetRange(WaveModel& model, int channel, int itemIndex, const IniFile& config);
+// The value per division of range item `itemIndex` (section VGridLelve); nothing for an
+// index outside the items, a value that is not a number, or 0.
+std::optional<double> RangeValue(const WaveModel& model, int itemIndex, const IniFile& config);
 
 // Selects capture length item `itemIndex`: LengthIndex and ScreenCount (section FGridLelve,
 // default 1, kept within 1..kMaxScreenCount).
 void SetLength(WaveModel& model, int itemIndex, const IniFile& config);
+// The ScreenCount of capture length item `itemIndex`, as SetLength reads it.
+int ScreenCountForLength(int itemIndex, const IniFile& config);
 
 }  // namespace tevra

@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "debug/RegisterDirectory.h"
 #include "description/DriveDescription.h"
 #include "ini/IniFile.h"
 #include "link/DriveLink.h"
+#include "shell/ModelChangeListeners.h"
 #include "shell/ProgramFolders.h"
 
 namespace tevra {
@@ -54,6 +56,11 @@ struct AppContext {
 
     // The selected model's decoded description, as a line list.
     QStringList modelLines;
+    // The one register list of the selected model ([Register], and in DSP mode the
+    // definitions of Source/reg28xx.mit after them): every page that looks a register up
+    // (wave page, data-type dialog, monitor and debug pages) uses this object. Filled by
+    // LoadRegisterList whenever modelLines changes.
+    RegisterDirectory registers;
     // Records the main window reads after creating the pages.
     IoDefinition io;
     RegisterEntry outputStatusRegister;
@@ -82,6 +89,9 @@ struct AppContext {
     // Run when the main window closes (after the exit question), before Config.ini is
     // saved: pages and windows write their settings into `config` here.
     std::vector<std::function<void()>> settingsSavers;
+    // Run in order when another model is selected, after its description was read in full
+    // (ModelSwitch.h): every page and list built from the model description reloads here.
+    ModelChangeListeners modelChange;
 };
 
 }  // namespace tevra

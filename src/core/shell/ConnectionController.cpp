@@ -216,7 +216,10 @@ bool ConnectionController::Connect() {
 }
 
 DriveIdentity ConnectionController::ReadDriveIdentity() {
-    DriveLink& link = *ctx_.link;
+    return tevra::ReadDriveIdentity(*ctx_.link);
+}
+
+DriveIdentity ReadDriveIdentity(DriveLink& link) {
     DriveIdentity id;
     QString* infoLabels[] = {&id.DriTypeLab, &id.DriUseIDLab, &id.SoftVerLab, &id.SoftDateLab,
                              &id.SoftNoteLab};

@@ -75,6 +75,11 @@ void WriteStationSetting(IniFile& config, int station);
 // "00号" .. "FF号".
 QString StationItemText(int station);
 
+class DriveLink;
+// The identity labels of the connected drive: information codes 3..7, the station, the
+// serial number and the information number (command-line tools read them the same way).
+DriveIdentity ReadDriveIdentity(DriveLink& link);
+
 // The device a port name stands for: a path as it stands, "COMn" as the n-th system serial
 // port (/dev/ttyS(n-1)), a bare device name under /dev. Empty for an empty name.
 QString PortDevicePath(const QString& name);

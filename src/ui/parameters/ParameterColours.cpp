@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QTextCharFormat>
 
+#include "scope/WaveColors.h"
+
 namespace tevra {
 
 QColor StyleQColor(StyleColour colour) {
@@ -60,7 +62,7 @@ QTextCharFormat NoteCharFormat(const NoteStyle& style, const QFont& base) {
     f.setFont(base);
     f.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
     f.setFontUnderline(style.underline);
-    f.setForeground(StyleQColor(style.colour));
+    f.setForeground(style.storedColour ? toQColor(*style.storedColour) : StyleQColor(style.colour));
     return f;
 }
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +33,7 @@
 #include "parameters/TfrmImportNote.h"
 #include "parameters/ValueKeyFilter.h"
 #include "shell/AppContext.h"
+#include "shell/FileDialog.h"
 #include "shell/HelpTopics.h"
 #include "shell/LampShape.h"
 #include "shell/PollingScheduler.h"
@@ -62,39 +62,6 @@ DriveLink& LinkOf(AppContext& ctx, std::unique_ptr<DriveLink>& fallback) {
 UserDialogs& DialogsOf(AppContext& ctx) {
     static SilentDialogs silent;
     return ctx.dialogs != nullptr ? *ctx.dialogs : silent;
-}
-
-// "desc|pattern|desc|pattern" as the file dialog's filter list.
-QString QtFilters(const QString& filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i];
-        QString pattern = parts[i + 1] == QLatin1String("*.*") ? QStringLiteral("*") : parts[i + 1];
-        if (!description.contains(QLatin1Char('('))) {
-            description += QStringLiteral(" (") + pattern + QLatin1Char(')');
-        }
-        out.append(description);
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
-std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& r) {
-    QFileDialog dialog(parent, r.title, r.startFolder, QtFilters(r.filter));
-    dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    QString suffix = r.defaultExtension;
-    if (suffix.startsWith(QLatin1Char('.'))) {
-        suffix.remove(0, 1);
-    }
-    dialog.setDefaultSuffix(suffix);
-    if (!r.fileName.isEmpty() && !r.fileName.contains(QLatin1Char('*'))) {
-        dialog.selectFile(r.fileName);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return dialog.selectedFiles().front();
 }
 
 int RoundHalfEven(double v) {
@@ -170,6 +137,8 @@ TframParameter::TframParameter(AppContext& ctx, QWidget* parent)
     ctx.linkStateListeners.push_back(
         [this](bool connected) { page_->LinkStateChanged(connected); });
     ctx.connectedListeners.push_back([this] { page_->ParameterRefreshRequested = true; });
+    ctx.modelChange.add(ModelChangeListeners::Parameter, QStringLiteral("parameter page"), this,
+                        [this](const ModelSnapshot&) { ModelChanged(); });
     ctx.settingsSavers.push_back([this] {
         if (frmFind_ != nullptr) {
             frmFind_->savePosition();

@@ -34,7 +34,8 @@ TfrmBackupNote::TfrmBackupNote(QWidget* parent) : QDialog(parent) {
 }
 
 std::optional<QStringList> TfrmBackupNote::editNote(const QString& text) {
-    setWindowTitle(QStringLiteral(u"保存参数备注"));
+    setWindowTitle(text == QString::fromUtf16(kWaveNotePrompt) ? QStringLiteral(u"保存波形备注")
+                                                               : QStringLiteral(u"保存参数备注"));
     QFont font(QStringLiteral(u"宋体"));
     font.setPointSize(10);
     redtBackup_->setFont(font);

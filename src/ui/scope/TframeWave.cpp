@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -18,10 +19,10 @@
 
 #include <algorithm>
 
+#include "analysis/WaveAnalysis.h"
 #include "debug/DataTypeSelection.h"
 #include "debug/TfrmDTSet.h"
 #include "description/ProtectedTextFile.h"
-#include "description/RegisterSection.h"
 #include "description/SignalSections.h"
 #include "scope/BitMode.h"
 #include "scope/TfrmBitWvSet.h"
@@ -159,6 +160,8 @@ TframeWave::TframeWave(AppContext& ctx, QWidget* parent)
 
     loadSources();
     LoadWaveSettings(*model_, ctx_.config);
+    ctx_.modelChange.add(ModelChangeListeners::Wave, QStringLiteral("wave page"), this,
+                         [this](const ModelSnapshot&) { ModelChanged(); });
 
     buildChannelBar();
     buildPlotPanel();
@@ -192,6 +195,7 @@ TframeWave::TframeWave(AppContext& ctx, QWidget* parent)
             dialogs_->showMessage(r.message, caption::information(), MessageIcon::Information);
         }
     };
+    analysis_ = new WaveAnalysis(ctx_, *model_, texts_, *dialogs, analysisHost(), this);
 
     setMinimumSize(kToolLeft + kToolWidth, kStatusTop + 5 * kStatusHeight);
     applyModelToControls();
@@ -214,17 +218,87 @@ TframeWave::~TframeWave() {
 }
 
 void TframeWave::loadSources() {
-    if (auto regs = ReadRegisterSection(ctx_.modelLines); regs.ok()) {
-        registers_.setRegisters(std::move(regs.value()));
-    }
     if (!ctx_.AdministratorMode) {
         if (auto waves = ReadWaveSections(ctx_.folders, protected_file::kSystemDescription);
             waves.ok()) {
             waveEntries_ = std::move(waves.value());
         }
     }
-    catalog_ = {ctx_.AdministratorMode, &waveEntries_, &registers_};
+    catalog_ = {ctx_.AdministratorMode, &waveEntries_, &ctx_.registers};
     fillWaveSources(*model_, waveSourceNames(catalog_));
+}
+
+WaveAnalysisHost TframeWave::analysisHost() {
+    WaveAnalysisHost h;
+    h.captureRunning = [this] { return capture_->isRunning(); };
+    h.shiftMode = [this] { return shiftMode(); };
+    h.redraw = [this] {
+        applyModelToControls();
+        interaction_.titleAllMarkers();
+        texts_.updateMeasureReadout(*model_);
+        redrawNow();
+    };
+    h.plotImage = [this]() -> const QImage& { return renderer_.image(); };
+    h.identity = [this] {
+        // The connection page's identity labels, as they show now.
+        auto text = [this](const char* name) {
+            auto* label = window()->findChild<QLabel*>(QString::fromLatin1(name));
+            return label ? label->text() : QString();
+        };
+        return WaveFileIdentity{text("DriTypeLab"),  text("SoftVerLab"),   text("SoftDateLab"),
+                                text("DriUseIDLab"), text("ProSeriNoLab"), text("DriInfNumLab")};
+    };
+    h.selectSource = [this](int channel, int index) { selectSource(channel, index); };
+    h.showShiftTool = [this] {
+        if (shiftTool_) {
+            shiftTool_->show();
+            shiftTool_->raise();
+        }
+    };
+    h.closeShiftTool = [this] {
+        if (shiftTool_) {
+            shiftTool_->setMode(TfrmTool::ShiftMode::Unrestricted);
+            shiftTool_->hide();
+        }
+    };
+    h.help = [this] {
+        if (helpAction) {
+            helpAction();
+        }
+    };
+    h.balloon = [this](QWidget* control, const QString& text, const QString& title, int icon) {
+        showBalloon(control, text, title, icon);
+    };
+    return h;
+}
+
+void TframeWave::selectSource(int channel, int index) {
+    if (index >= 0) {
+        updating_ = true;
+        cmbWve_[channel]->setCurrentIndex(index);
+        updating_ = false;
+        model_->Channels[channel].SourceIndex = index;
+    }
+    // With automatic data types the channel takes the type of the source now selected.
+    if (!dataTypesSetByHand(ctx_.config)) {
+        if (auto code = automaticSampleType(
+                declaredSourceType(cmbWve_[channel]->currentText(), catalog_))) {
+            model_->Channels[channel].SampleType = *code;
+        }
+    }
+}
+
+void TframeWave::ModelChanged() {
+    loadSources();
+    updating_ = true;
+    for (int n = 0; n < 4; ++n) {
+        cmbWve_[n]->clear();
+        cmbWve_[n]->addItems(model_->SourceItems);
+        model_->Channels[n].SourceIndex = 0;
+    }
+    updating_ = false;
+    applyModelToControls();
+    ChannelSourcesChanged();
 }
 
 // ---- layout -------------------------------------------------------------------------------
@@ -268,6 +342,7 @@ void TframeWave::buildChannelBar() {
                 }
             }
         });
+        source->installEventFilter(this);
         cmbWve_[n] = source;
 
         auto* range = new QComboBox(bar);
@@ -342,6 +417,11 @@ void TframeWave::buildPlotPanel() {
         labcWavRef_[n]->setAutoFillBackground(true);
         labIWavRef_[n] = marker(QStringLiteral("labIWavRef1_%1").arg(n + 1), 5);
         labDWavRef_[n] = marker(QStringLiteral("labDWavRef1_%1").arg(n + 1), 5);
+        // "I1.1->" and "D1.1->" are longer than the received markers.
+        labIWavRef_[n]->resize(kMarkerWidth + 12, kMarkerHeight);
+        labDWavRef_[n]->resize(kMarkerWidth + 12, kMarkerHeight);
+        setTextColor(labIWavRef_[n], wave_colors::integral());
+        setTextColor(labDWavRef_[n], wave_colors::derivative());
     }
     triggerLabel_ = marker(QStringLiteral("TriggerLabel"), 7);
     triggerLabel_->setText(QStringLiteral(" T->"));
@@ -430,10 +510,16 @@ void TframeWave::buildToolColumn() {
     place(import, 3, 1);
     place(compare, 4, 0);
     place(integral, 4, 1);
-    for (QPushButton* later : {save, import, compare, integral, figure}) {
-        later->setEnabled(false);
-    }
     stopButton_->setEnabled(false);
+    connect(save, &QPushButton::clicked, this, [this] { analysis_->SaveWave(); });
+    connect(import, &QPushButton::clicked, this, [this] {
+        if (analysis_->ImportWave()) {
+            applyModelToControls();
+        }
+    });
+    connect(compare, &QPushButton::clicked, this, [this] { analysis_->showCompare(); });
+    connect(integral, &QPushButton::clicked, this, [this] { analysis_->showIntegral(); });
+    connect(figure, &QPushButton::clicked, this, [this] { analysis_->showFigures(); });
     connect(runButton_, &QPushButton::clicked, this, &TframeWave::RunWaveClick);
     connect(stopButton_, &QPushButton::clicked, this, &TframeWave::StopWaveClick);
     connect(channelButton, &QPushButton::clicked, this, [this] { trigger_->showWindow(); });
@@ -589,12 +675,24 @@ void TframeWave::buildPopupMenu() {
         pmirWaveInv_[n] = inv;
     }
     pmWave_->addSeparator();
-    for (const auto& [name, text] : {std::pair{"pmiCompare", QStringLiteral("比较&")},
-                                     std::pair{"pmiExitCompare", QStringLiteral("退出比较模式&")},
-                                     std::pair{"pmiInteg", QStringLiteral("积分&")},
-                                     std::pair{"pmiExitInteg", QStringLiteral("退出积分模式&")}}) {
-        item(pmWave_, name, text)->setEnabled(false);
+    const std::pair<const char*, std::function<void()>> analysisItems[] = {
+        {"pmiCompare", [this] { analysis_->showCompare(); }},
+        {"pmiExitCompare", [this] { analysis_->leaveCompare(); }},
+        {"pmiInteg", [this] { analysis_->showIntegral(); }},
+        {"pmiExitInteg", [this] { analysis_->leaveIntegral(); }},
+        {"pmiDerivative", [this] { analysis_->showDerivative(); }},
+        {"pmiExitDerivative", [this] { analysis_->leaveDerivative(); }},
+    };
+    const QString analysisTexts[] = {QStringLiteral("比较&"), QStringLiteral("退出比较模式&"),
+                                     QStringLiteral("积分&"), QStringLiteral("退出积分模式&"),
+                                     QStringLiteral("求导&"), QStringLiteral("退出求导模式&")};
+    for (int i = 0; i < 6; ++i) {
+        connect(item(pmWave_, analysisItems[i].first, analysisTexts[i]), &QAction::triggered, this,
+                analysisItems[i].second);
     }
+    pmWave_->addSeparator();
+    connect(item(pmWave_, "pmiExport", QStringLiteral("导出&")), &QAction::triggered, this,
+            [this] { analysis_->ExportWave(); });
     pmWave_->addSeparator();
     QAction* board = item(pmWave_, "pmiBoardColor", QStringLiteral("画板颜色&"));
     connect(board, &QAction::triggered, this, [this] { chooseColor(model_->BoardColor); });
@@ -640,6 +738,9 @@ void TframeWave::applyModelToControls() {
         pal.setColor(QPalette::Window, toQColor(model_->Compare[n].Color));
         labcWavRef_[n]->setPalette(pal);
     }
+    analysis_->setChannelColours(
+        {toQColor(model_->Channels[0].Color), toQColor(model_->Channels[1].Color),
+         toQColor(model_->Channels[2].Color), toQColor(model_->Channels[3].Color)});
     cmbWaveLength_->setCurrentIndex(model_->LengthIndex);
     udWaveLength_->setPosition(model_->LengthIndex);
     measureButton_->setChecked(model_->MeasureLinesOn);
@@ -674,6 +775,7 @@ void TframeWave::RefreshWave() {
         sources << c->currentText();
     }
     texts_.updatePeriodicTexts(*model_, sources);
+    analysis_->tick();
     if (!capture_->isRunning()) {
         refreshBitMode(*model_);
         const bool anyReceived = model_->anyChannelOn();
@@ -712,7 +814,7 @@ void TframeWave::redrawNow() {
     if (ctx_.scheduler) {
         ctx_.scheduler->setTimerEnabled(true);
     }
-    renderer_.render(*model_, traces_, interaction_, context, columns);
+    renderer_.render(*model_, traces_, interaction_, context, columns, analysis_->overlays());
     pbWave_->update();
     placeMarkers();
     showTexts();
@@ -898,6 +1000,9 @@ void TframeWave::scrollMoved(int position) {
 
 void TframeWave::setMeasureLines(bool on) {
     model_->MeasureLinesOn = on;
+    if (!on) {
+        analysis_->measureLinesOff();
+    }
     measureButton_->setChecked(on);
     pmiMeasure_->setChecked(on);
     redrawNow();
@@ -1011,6 +1116,21 @@ void TframeWave::afterInteraction(const PlotAction& action) {
 }
 
 bool TframeWave::eventFilter(QObject* watched, QEvent* event) {
+    for (int n = 0; n < 4; ++n) {
+        if (watched != cmbWve_[n]) {
+            continue;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
+                analysis_->findSource(n, cmbWve_[n]);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusIn) {
+            analysis_->sourceComboEntered(n, cmbWve_[n]);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (int n = 0; n < 4; ++n) {

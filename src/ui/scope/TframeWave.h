@@ -32,6 +32,8 @@ class TfrmChnChse;
 class TfrmDTSet;
 class TfrmTool;
 class UpDown;
+class WaveAnalysis;
+struct WaveAnalysisHost;
 class WaveModel;
 class WavePlot;
 
@@ -55,6 +57,10 @@ class TframeWave : public QWidget, public CaptureHost {
     // The source-change action of the four channel selectors: with automatic data types,
     // each channel takes the type its source is declared with.
     void ChannelSourcesChanged();
+    // Another model was selected: the register source list is read again from the new
+    // description, the channel source lists refilled and the four selectors set to their
+    // first item.
+    void ModelChanged();
     // Applies the manual data-type settings of the four channels (Config.ini DataType1).
     void ApplyManualDataTypes();
     // The wave-shift tool window whose down button tells what the scroll bar moves.
@@ -71,6 +77,7 @@ class TframeWave : public QWidget, public CaptureHost {
     TfrmChnChse* triggerWindow() const { return trigger_; }
     TfrmBitWvSet* bitWindow() const { return bitWindow_; }
     TfrmDTSet* dataTypeDialog() const { return dtSet_; }
+    WaveAnalysis& analysis() { return *analysis_; }
     // Draws the plot now, as the refresh timer would.
     void redrawNow();
     // The plot as it was last drawn.
@@ -98,6 +105,10 @@ class TframeWave : public QWidget, public CaptureHost {
     void buildToolColumn();
     void buildStatusBars();
     void buildPopupMenu();
+    WaveAnalysisHost analysisHost();
+    // The find window's choice: the item without the combo's change action, the type of the
+    // source with automatic data types.
+    void selectSource(int channel, int index);
     void loadSources();
     void applyModelToControls();
 
@@ -127,7 +138,6 @@ class TframeWave : public QWidget, public CaptureHost {
 
     AppContext& ctx_;
     std::unique_ptr<WaveModel> model_;
-    RegisterDirectory registers_;
     WaveSourceList waveEntries_;
     WaveSourceCatalog catalog_;
     PlotInteraction interaction_;
@@ -194,6 +204,7 @@ class TframeWave : public QWidget, public CaptureHost {
     TfrmChnChse* trigger_ = nullptr;
     TfrmBitWvSet* bitWindow_ = nullptr;
     TfrmDTSet* dtSet_ = nullptr;
+    WaveAnalysis* analysis_ = nullptr;
 };
 
 }  // namespace tevra

@@ -13,7 +13,7 @@ int32_t fromQColor(const QColor& color);
 
 namespace wave_colors {
 // Grid and ticks (medium grey), the mouse axis, the trigger line, the measurement lines
-// and the integral lines.
+// and the integral and derivative traces.
 inline QColor grid() {
     return QColor(160, 160, 164);
 }
@@ -27,7 +27,10 @@ inline QColor measure() {
     return QColor(255, 127, 0);
 }
 inline QColor integral() {
-    return QColor(0, 128, 128);
+    return QColor(0, 128, 128);  // teal
+}
+inline QColor derivative() {
+    return QColor(0, 0, 128);  // navy
 }
 }  // namespace wave_colors
 

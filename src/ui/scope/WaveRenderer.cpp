@@ -63,6 +63,29 @@ void WaveRenderer::drawTrace(const std::array<int, plot::kColumns>& ys, int zero
     }
 }
 
+void WaveRenderer::drawOverlay(const OverlayTrace& trace) {
+    const uint32_t rgb = trace.color.rgb();
+    auto gap = [&](int c) { return c >= trace.gapFirst && c <= trace.gapLast; };
+    int previous = trace.ys[0];
+    if (!gap(0)) {
+        drawSpan(0, previous, previous, rgb);
+    }
+    for (int c = 1; c < plot::kColumns; ++c) {
+        const int y = trace.ys[c];
+        if (!gap(c)) {
+            const int rise = y - previous;
+            if (rise >= -1 && rise <= 1) {
+                drawSpan(c, y, y, rgb);
+            } else {
+                const int half = rise / 2;
+                drawSpan(c - 1, previous, previous + half, rgb);
+                drawSpan(c, previous + half + (rise > 0 ? 1 : -1), y, rgb);
+            }
+        }
+        previous = y;
+    }
+}
+
 WaveRenderer::WaveRenderer()
     : image_(kImageWidth, kImageHeight, QImage::Format_RGB32),
       background_(kImageWidth, kImageHeight, QImage::Format_RGB32) {}
@@ -88,7 +111,7 @@ void WaveRenderer::drawBackground(int32_t boardColor) {
 
 const QImage& WaveRenderer::render(const WaveModel& model, const WaveTraces& traces,
                                    const PlotInteraction& lines, const PlotContext& context,
-                                   int receivedColumns) {
+                                   int receivedColumns, const std::vector<OverlayTrace>& overlays) {
     if (backgroundColor_ != model.BoardColor) {
         drawBackground(model.BoardColor);
     }
@@ -113,7 +136,7 @@ const QImage& WaveRenderer::render(const WaveModel& model, const WaveTraces& tra
             horizontal(p, model.Integral[n].ZeroLine);
         }
         if (lines.derivativeShown(n)) {
-            p.setPen(QPen(wave_colors::integral(), 1, Qt::DashLine));
+            p.setPen(QPen(wave_colors::derivative(), 1));
             horizontal(p, model.Derivative[n].ZeroLine);
         }
     }
@@ -150,6 +173,9 @@ const QImage& WaveRenderer::render(const WaveModel& model, const WaveTraces& tra
             drawTrace(traces.received(n), ch.zeroLevel(), ch.Inverted, toQColor(ch.Color),
                       received);
         }
+    }
+    for (const OverlayTrace& t : overlays) {
+        drawOverlay(t);
     }
     return image_;
 }

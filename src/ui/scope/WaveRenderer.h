@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "scope/display/PlotGeometry.h"
 #include "scope/display/PlotInteraction.h"
@@ -13,6 +14,15 @@ namespace tevra {
 
 class WaveModel;
 class WaveTraces;
+
+// A trace drawn over the received ones without a zero level of its own to mirror about:
+// the integral and derivative traces. Columns gapFirst..gapLast are left out.
+struct OverlayTrace {
+    std::array<int, plot::kColumns> ys{};
+    QColor color;
+    int gapFirst = -1;
+    int gapLast = -1;
+};
 
 // Draws the plot into an image of 801 × 521 pixels (x 0..800, y 0..520, so the last grid
 // lines close the frame): the board with its grid and ticks, the zero lines, the trigger
@@ -29,7 +39,8 @@ class WaveRenderer {
     // capture (0..800); the compare traces are always drawn whole.
     const QImage& render(const WaveModel& model, const WaveTraces& traces,
                          const PlotInteraction& lines, const PlotContext& context,
-                         int receivedColumns = plot::kWidth);
+                         int receivedColumns = plot::kWidth,
+                         const std::vector<OverlayTrace>& overlays = {});
     const QImage& image() const { return image_; }
 
   private:
@@ -38,6 +49,7 @@ class WaveRenderer {
     void drawTrace(const std::array<int, plot::kColumns>& ys, int zeroLevel, bool inverted,
                    const QColor& color, int columns);
     void drawSpan(int x, int y0, int y1, uint32_t rgb);
+    void drawOverlay(const OverlayTrace& trace);
 
     QImage image_;
     QImage background_;

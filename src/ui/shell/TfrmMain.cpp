@@ -22,7 +22,9 @@
 #include "debug/TframDebug.h"
 #include "description/DescriptionReaders.h"
 #include "description/ModelList.h"
+#include "description/ModelSnapshot.h"
 #include "description/ProtectedTextFile.h"
+#include "description/TfrmSourceSelect.h"
 #include "parameters/TframLPCM.h"
 #include "parameters/TframMonitor.h"
 #include "parameters/TframParameter.h"
@@ -35,6 +37,7 @@
 #include "shell/ConnectionController.h"
 #include "shell/HelpTopics.h"
 #include "shell/LampShape.h"
+#include "shell/ModelRegisters.h"
 #include "shell/PollingScheduler.h"
 #include "shell/StartupProgress.h"
 #include "shell/TframConnect.h"
@@ -358,12 +361,19 @@ void TfrmMain::LoadModelDescription() {
     if (model.status == ModelDescription::Status::Unreadable) {
         showDescriptionError(model.message);
     }
+    if (const auto error = LoadRegisterList(ctx_)) {
+        showDescriptionError(error->toString());
+    }
+    // After a model switch the shared register list reloads first, before the pages that
+    // look names up in it.
+    ctx_.modelChange.add(
+        ModelChangeListeners::RegisterList, QStringLiteral("register list"), this,
+        [this](const ModelSnapshot& model) { ctx_.registers.setRegisters(model.registers); });
 }
 
 void TfrmMain::ReadSystemRecords() {
     const QString system = protected_file::kSystemDescription;
-    const auto registers = ReadRegisterSection(ctx_.modelLines);
-    const RegisterList list = registers.ok() ? registers.value() : RegisterList();
+    const RegisterList& list = ctx_.registers.registers();
     if (const auto io = ReadIoSection(ctx_.folders, system, list); io.ok()) {
         ctx_.io = io.value();
     } else {
@@ -429,6 +439,12 @@ void TfrmMain::CreateToolWindows() {
     frmSystMes_ = new TfrmSystMes(this);
     frmAutoExamCom_ = new TfrmAutoExamCom(this);
     framConnect_->setProgressWindow(frmAutoExamCom_);
+    frmSourceSelect_ = new TfrmSourceSelect(ctx_, frmAutoExamCom_, this);
+    frmSourceSelect_->helpAction = [this] { OpenHelp(3); };
+    setMenuAction(QStringLiteral("pmiSelectModel"), [this] {
+        frmSourceSelect_->LoadModelList();
+        openModal(frmSourceSelect_);
+    });
 }
 
 void TfrmMain::ApplyLateSettings() {

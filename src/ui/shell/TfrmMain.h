@@ -32,6 +32,7 @@ class TfrmAutoExamCom;
 class TfrmCommSet;
 class TfrmMoni;
 class TfrmOptions;
+class TfrmSourceSelect;
 class TfrmSvoErr;
 class TfrmSystMes;
 class TfrmTool;
@@ -95,6 +96,7 @@ class TfrmMain : public QMainWindow {
     TfrmZero* frmZero() const { return frmZero_; }
     TfrmSystMes* frmSystMes() const { return frmSystMes_; }
     TfrmAutoExamCom* frmAutoExamCom() const { return frmAutoExamCom_; }
+    TfrmSourceSelect* frmSourceSelect() const { return frmSourceSelect_; }
     LampShape* shpConnet() const { return shpConnet_; }
     LampShape* shpServoError() const { return shpServoError_; }
 
@@ -167,6 +169,7 @@ class TfrmMain : public QMainWindow {
     TfrmSystMes* frmSystMes_ = nullptr;
     TfrmAutoExamCom* frmAutoExamCom_ = nullptr;
     TfrmAbout* frmAbout_ = nullptr;
+    TfrmSourceSelect* frmSourceSelect_ = nullptr;
 };
 
 // The main-keyboard digit of a key press (Shift held or not), or -1.

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "description/DriveDescription.h"
+
 namespace tevra {
 
 struct AppContext;
@@ -12,8 +14,12 @@ class TframZeroDriftCorrection : public QWidget {
   public:
     TframZeroDriftCorrection(AppContext& ctx, QWidget* parent);
 
+    // The [...Zero] entries of the system description.
+    const ZeroList& entries() const { return entries_; }
+
   private:
     [[maybe_unused]] AppContext& ctx_;
+    ZeroList entries_;
 };
 
 }  // namespace tevra

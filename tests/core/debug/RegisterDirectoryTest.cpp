@@ -6,6 +6,8 @@
 #include "debug/RegisterDefinitionFile.h"
 #include "debug/RegisterDirectory.h"
 #include "debug/SearchHistory.h"
+#include "shell/AppContext.h"
+#include "shell/ModelRegisters.h"
 #include "shell/ProgramFolders.h"
 #include "text/Gbk.h"
 #include "text/TextFile.h"
@@ -185,6 +187,24 @@ TEST_F(DirectoryTest, HistoryEntriesAreTrimmedAndDeletable) {
     ASSERT_TRUE(history.removeEntry(entries, 1));
     EXPECT_EQ(entries, (QStringList{"速度", "Pie"}));
     EXPECT_EQ(history.entries(), entries);
+}
+
+// The program's one register list follows the model's lines: a readable [Register] section
+// replaces the list and goes back to RAM mode; a section that cannot be read empties it
+// and names the line.
+TEST(ModelRegistersTest, ListFollowsTheModelLines) {
+    AppContext ctx;
+    ctx.modelLines = {"[Register]", "1=0120 AdcPhaseU%Float32%", "2=0200 WStatus%Uint16%"};
+    ASSERT_FALSE(LoadRegisterList(ctx).has_value());
+    ASSERT_EQ(ctx.registers.count(), 2);
+    EXPECT_EQ(ctx.registers.row(1).Name, QStringLiteral("WStatus"));
+
+    ctx.modelLines = {"[Register]", "1=01G0 Bad%Uint16%"};
+    const auto error = LoadRegisterList(ctx);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->section, QStringLiteral("[Register]"));
+    EXPECT_EQ(error->lineNumber, 2);
+    EXPECT_EQ(ctx.registers.count(), 0);
 }
 
 }  // namespace

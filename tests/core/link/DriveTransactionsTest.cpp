@@ -311,6 +311,29 @@ TEST_F(DriveTransactions, BusyAnswerIsHandedOutButNeverTakenAsAResult) {
     EXPECT_EQ(drive().eepromWord(0x60), 0x1111) << "a busy drive did not write";
 }
 
+// Faults limited to one address hit that request only, as the drive's commands
+// "silence 1 10 at 6FC6" and "busy 1 1B at 1590" ask.
+TEST_F(DriveTransactions, FaultsAtOneAddressHitOnlyThatRequest) {
+    drive().setRam(0x6FC4, 4);
+    drive().setRam(0x6FC6, 6);
+    FaultRule silence{FaultKind::NoReply, 0x10, 1, 0, 0x6FC6};
+    drive().addFault(silence);
+    uint16_t v = 0;
+    ASSERT_TRUE(link().ReadWord(0x6FC4, v));
+    EXPECT_EQ(v, 4);
+    EXPECT_FALSE(link().ReadWord(0x6FC6, v));
+    ASSERT_TRUE(link().ReadWord(0x6FC6, v));
+    EXPECT_EQ(v, 6);
+
+    drive().addFault({FaultKind::BusyReply, 0x1B, 1, 0, 0x1590});
+    ASSERT_TRUE(link().WriteEepromWord(0x1592, 0x2222));
+    drive().clearLog();
+    ASSERT_TRUE(link().WriteEepromWord(0x1590, 0x3333));
+    EXPECT_EQ(drive().requestCount(0x1B), 2) << "busy once, then written";
+    EXPECT_EQ(drive().eepromWord(0x1590), 0x3333);
+    EXPECT_EQ(drive().eepromWord(0x1592), 0x2222);
+}
+
 TEST_F(DriveTransactions, CorruptRepliesNeverBecomeValues) {
     drive().setRam(0x20, 0x4242);
     drive().addFault({FaultKind::CorruptReply, kAnyCommand, kForever, 0});

@@ -34,6 +34,7 @@ struct Traces {
 TEST(WaveTraces, ColumnsFollowScrollScreenCountAndPalette) {
     Traces t;
     t.model.ScreenCount = 2;
+    t.model.CompareScreenCount = 2;  // the compare wave keeps the samples per column of its own
     t.model.ScrollOffset = 10;
     t.traces.compute(0, 800, WaveShiftMode::Both, true);
     // Column 3 shows slot (3 + 10) × 2 = 26: 26 × 65 / 10 = 169 pixels above 260.
@@ -70,6 +71,7 @@ TEST(WaveTraces, ScrollingPastTheBuffersReadsEmptySlots) {
 TEST(WaveStatusTexts, AxisReadoutsAndIdleTexts) {
     Traces t;
     t.model.Channels[0].ChannelUnit = QStringLiteral("rpm");
+    t.model.Compare[0].Unit = QStringLiteral("rpm");
     t.model.Channels[0].Inverted = true;
     t.model.Channels[1].SampleType = sample_type::iq(1);
     t.model.Channels[1].ZeroLineBackup = 211;

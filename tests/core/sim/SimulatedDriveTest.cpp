@@ -118,7 +118,14 @@ TEST(SimCommands, SetFaultsAlarmsAndMemory) {
         {"info 5 V9.99 beta", "info 5 = V9.99 beta"},
         {"station 10", "station 10"},
         {"signal 200 sine 100 50", "signal 0200 sine"},
+        {"silence 1 10 at 6FC6", "silence 1 for 10 at 6FC6"},
+        {"delay 150 10 percent 10% seed 7", "delay 150 for 10 percent 10 seed 7"},
+        {"busy 1 1B at 0x1590", "busy 1 for 1B at 1590"},
+        {"delay 40 2 16 every 3", "delay 40 for 16 every 3"},
         {"corrupt sometimes", "error: corrupt takes on, off or a count"},
+        {"delay 150 percent 120", "error: percent takes a number from 0 to 100"},
+        {"silence on every", "error: every needs a value"},
+        {"info 6 at home", "info 6 = at home"},
         {"alarm 97 on", "error: no status register for alarm 97"},
         {"ram 10000 1", "error: ram ADDR [VALUE], ADDR in hex"},
         {"fly", "error: unknown command \"fly\" (try help)"},
@@ -127,13 +134,23 @@ TEST(SimCommands, SetFaultsAlarmsAndMemory) {
         EXPECT_EQ(c.execute(QString::fromUtf8(k.line)), QString::fromUtf8(k.reply)) << k.line;
     }
     const auto rules = drive.faults();
-    ASSERT_EQ(rules.size(), 5u);
+    ASSERT_EQ(rules.size(), 9u);
     EXPECT_EQ(rules[0].kind, FaultKind::NoReply);
     EXPECT_EQ(rules[0].command, 0x1A);
     EXPECT_EQ(rules[0].remaining, 3);
     EXPECT_EQ(rules[1].command, kModbusRead);
     EXPECT_EQ(rules[3].param, 2);
     EXPECT_EQ(rules[3].remaining, 5);
+    EXPECT_EQ(rules[5].address, 0x6FC6u);
+    EXPECT_EQ(rules[5].remaining, 1);
+    EXPECT_EQ(rules[6].percent, 10.0);
+    EXPECT_EQ(rules[6].seed, 7u);
+    EXPECT_EQ(rules[6].command, 0x10);
+    EXPECT_EQ(rules[7].kind, FaultKind::BusyReply);
+    EXPECT_EQ(rules[7].address, 0x1590u);
+    EXPECT_EQ(rules[8].every, 3);
+    EXPECT_EQ(rules[8].remaining, 2);
+    EXPECT_EQ(rules[8].command, 0x16);
     EXPECT_EQ(drive.requestsLeft(), 7);
     EXPECT_EQ(drive.ram32(0x6FC6), 1u);
     EXPECT_EQ(drive.eepromByte(0x63F), 0x34);
@@ -141,13 +158,72 @@ TEST(SimCommands, SetFaultsAlarmsAndMemory) {
     EXPECT_TRUE(drive.signalBindings().find(0x200));
 
     EXPECT_EQ(c.execute(QStringLiteral("silence off")), QStringLiteral("silence off"));
-    EXPECT_EQ(drive.faults().size(), 4u);
+    EXPECT_EQ(drive.faults().size(), 7u);
     c.execute(QStringLiteral("clear-faults"));
     EXPECT_TRUE(drive.faults().empty());
     EXPECT_EQ(drive.requestsLeft(), -1);
     EXPECT_FALSE(c.quitRequested());
     c.execute(QStringLiteral("quit"));
     EXPECT_TRUE(c.quitRequested());
+}
+
+// Rules that pick some of the requests: by address, every k-th, or by a seeded chance.
+TEST(DriveFaults, RulesPickByAddressByCountAndByChance) {
+    auto readAt = [](uint8_t command, uint32_t address) {
+        uint8_t f[8] = {
+            0xAA, 8, 1, command, uint8_t(address), uint8_t(address >> 8), uint8_t(address >> 16),
+            0};
+        return FaultRequest::of(f, 8, false);
+    };
+    const uint8_t modbus[8] = {1, 3, 0x6F, 0xC6, 0, 1, 0, 0};
+    EXPECT_EQ(FaultRequest::of(modbus, 8, true).address, 0x6FC6u);
+    EXPECT_EQ(readAt(0x1B, 0x123456).address, 0x123456u);
+    const uint8_t control[7] = {0xAA, 7, 1, 0x50, 0xAA, 0x55, 0};
+    EXPECT_FALSE(FaultRequest::of(control, 7, false).address);
+
+    DriveFaults faults;
+    faults.add({FaultKind::NoReply, 0x10, 1, 0, 0x6FC6});
+    EXPECT_FALSE(faults.take(readAt(0x10, 0x6FC4)).noReply);
+    EXPECT_FALSE(faults.take(readAt(0x16, 0x6FC6)).noReply);  // another command
+    EXPECT_FALSE(faults.take(FaultRequest::of(modbus, 8, true)).noReply);
+    EXPECT_TRUE(faults.take(readAt(0x10, 0x6FC6)).noReply);
+    EXPECT_FALSE(faults.take(readAt(0x10, 0x6FC6)).noReply);  // used up
+    EXPECT_TRUE(faults.rules().empty());
+
+    FaultRule third{FaultKind::DelayReply, kAnyCommand, kForever, 40};
+    third.every = 3;
+    faults.add(third);
+    std::vector<int> delayed;
+    for (int i = 1; i <= 9; ++i) {
+        if (faults.take(0x10).delayMs == 40) {
+            delayed.push_back(i);
+        }
+    }
+    EXPECT_EQ(delayed, (std::vector<int>{3, 6, 9}));
+
+    // A chance of 10 % picks about a tenth, and the same seed picks the same requests.
+    auto picks = [&](uint32_t seed) {
+        DriveFaults f;
+        FaultRule r{FaultKind::DelayReply, 0x10, kForever, 150};
+        r.percent = 10;
+        r.seed = seed;
+        f.add(r);
+        std::vector<int> picked;
+        for (int i = 0; i < 10'000; ++i) {
+            if (f.take(0x11).delayMs != 0) {
+                ADD_FAILURE() << "a write was delayed";
+            }
+            if (f.take(0x10).delayMs == 150) {
+                picked.push_back(i);
+            }
+        }
+        return picked;
+    };
+    const std::vector<int> a = picks(7);
+    EXPECT_GT(a.size(), 850u);
+    EXPECT_LT(a.size(), 1150u);
+    EXPECT_EQ(picks(7), a);
+    EXPECT_NE(picks(8), a);
 }
 
 // The drive's replies byte for byte, read raw from the line: each has exactly the length

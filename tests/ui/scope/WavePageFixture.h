@@ -11,6 +11,7 @@
 #include "description/ProtectedTextFile.h"
 #include "scope/TframeWave.h"
 #include "shell/AppContext.h"
+#include "shell/ModelRegisters.h"
 #include "text/Gbk.h"
 #include "text/TextFile.h"
 #include "text/TextUtil.h"
@@ -38,6 +39,7 @@ class WavePageFixture {
         if (model.open(QIODevice::ReadOnly)) {
             ctx.modelLines = splitLines(fromGbk(model.readAll()));
         }
+        (void)LoadRegisterList(ctx);
         ctx.dialogs = &dialogs;
     }
 

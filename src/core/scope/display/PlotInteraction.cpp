@@ -65,8 +65,10 @@ void PlotInteraction::titleAllMarkers() {
     for (int n = 0; n < plot::kChannels; ++n) {
         titleReceivedMarker(n);
         compareCaption_[n] = plot::markerText(n + 1, compareLevel(n), false);
-        integralCaption_[n] = plot::markerText(n + 1, model_.Integral[n].ZeroLine, false);
-        derivativeCaption_[n] = plot::markerText(n + 1, model_.Derivative[n].ZeroLine, false);
+        integralCaption_[n] =
+            QStringLiteral("I1.") + plot::markerText(n + 1, model_.Integral[n].ZeroLine, false);
+        derivativeCaption_[n] =
+            QStringLiteral("D1.") + plot::markerText(n + 1, model_.Derivative[n].ZeroLine, false);
     }
 }
 
@@ -245,7 +247,9 @@ PlotAction PlotInteraction::mouseMove(int x, int y, const PlotContext& context) 
                 auto& caption = grab_.object == PlotObject::IntegralZero ? integralCaption_[n]
                                                                          : derivativeCaption_[n];
                 line.ZeroLine = zeroLineValue(y);
-                caption = plot::markerText(n + 1, y, true);
+                caption = (grab_.object == PlotObject::IntegralZero ? QStringLiteral("I1.")
+                                                                    : QStringLiteral("D1.")) +
+                          plot::markerText(n + 1, y, true);
                 action.changed = true;
             }
             break;

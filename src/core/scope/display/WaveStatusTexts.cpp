@@ -3,6 +3,7 @@
 #include "scope/WaveModel.h"
 #include "scope/display/WaveReadouts.h"
 #include "scope/display/WaveTraces.h"
+#include "text/TextUtil.h"
 
 namespace tevra {
 
@@ -17,9 +18,9 @@ void WaveStatusTexts::updateAxisReadouts(const WaveModel& model, const WaveTrace
             received[n] = {true, traces.receivedValue(n, c, mode), ch.Inverted, ch.ChannelUnit};
         }
         if (model.Compare[n].isOn()) {
-            // The compare channels carry the units of the received channels they compare.
+            // A compare channel keeps the unit its file gave it.
             compare[n] = {true, traces.compareValue(n, c, mode), model.Compare[n].Inverted,
-                          ch.ChannelUnit};
+                          model.Compare[n].Unit};
         }
     }
     stapanrWveDat = plot::axisReadout(received);
@@ -77,6 +78,28 @@ void WaveStatusTexts::updatePeriodicTexts(WaveModel& model, const QStringList& s
     if (!model.WaveModeFlags[2]) {
         stapanIntDat = QStringLiteral("准      备");
     }
+}
+
+void WaveStatusTexts::showImportedWave(const WaveModel& model, const QString& fileName) {
+    QString names = QStringLiteral("导入波形名称: ");
+    for (int n = 0; n < plot::kChannels; ++n) {
+        if (model.Channels[n].isOn()) {
+            names += QStringLiteral("W1.%1=").arg(n + 1) + model.Channels[n].ChannelName + u' ';
+        }
+    }
+    stapanImWveNm = names;
+    stapanImFleNm = QStringLiteral("文件名: ") + trimText(fileName);
+}
+
+void WaveStatusTexts::showCompareWave(const WaveModel& model, const QString& fileName) {
+    QString names = QStringLiteral("比较波形名称: ");
+    for (int n = 0; n < plot::kChannels; ++n) {
+        if (model.Compare[n].On) {
+            names += QStringLiteral("W1.%1=").arg(n + 1) + model.Compare[n].Name + u' ';
+        }
+    }
+    stapancWveNm = names;
+    stapancWveFleNm = QStringLiteral("比较波形文件名: ") + trimText(fileName);
 }
 
 }  // namespace tevra

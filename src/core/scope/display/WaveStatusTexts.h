@@ -45,6 +45,12 @@ struct WaveStatusTexts {
     void updateChannelLabels(const WaveModel& model);
     // The periodic tick's name and idle texts; sourceTexts are the source combos' texts.
     void updatePeriodicTexts(WaveModel& model, const QStringList& sourceTexts);
+    // After an import: "导入波形名称: W1.1=name .." for the channels that are on and
+    // "文件名: " with the file's name.
+    void showImportedWave(const WaveModel& model, const QString& fileName);
+    // After a compare import: "比较波形名称: W1.1=name .." for the compare channels shown
+    // and "比较波形文件名: " with the file's name.
+    void showCompareWave(const WaveModel& model, const QString& fileName);
 };
 
 }  // namespace tevra

@@ -26,8 +26,8 @@ double WaveTraces::receivedValue(int channel, int column, WaveShiftMode mode) co
 }
 
 double WaveTraces::compareValue(int channel, int column, WaveShiftMode mode) const {
-    const int64_t slot =
-        plot::sampleSlot(column, model_.ScrollOffset, model_.ScreenCount, mode, true, kWaveSlots);
+    const int64_t slot = plot::sampleSlot(column, model_.ScrollOffset, model_.CompareScreenCount,
+                                          mode, true, kWaveSlots);
     return slotValue(model_.Buffers.CompareBuffer(channel), slot,
                      model_.Compare[channel].SampleType);
 }
