@@ -1,7 +1,9 @@
 // Saving and importing a wave file of the largest record (64,000 samples in four channels,
 // about 2.3 MB), each against the plain file operation on the same bytes measured in the
 // same run: import against reading the bytes, save against writing them. The counter
-// "ratio" is the wave file operation's time over the plain one's.
+// "ratio" is the wave file operation's time over the plain one's, both taken as the
+// thread's processor time (user and system), so other work on a busy machine does not
+// count; "wall_ratio" is the same from the wall clock.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "ini/IniFile.h"
@@ -25,6 +28,13 @@ using namespace tevra;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Processor time of this thread, user and system.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 WaveFileData largestFile() {
     WaveFileData d;
@@ -61,18 +71,26 @@ void BM_ImportAgainstRead(benchmark::State& state) {
     const IniFile config;
     double plain = 0.0;
     double wave = 0.0;
+    double plainWall = 0.0;
+    double waveWall = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double c0 = threadSeconds();
         benchmark::DoNotOptimize(readFileBytes(path));
         const auto t1 = Clock::now();
+        const double c1 = threadSeconds();
         const std::optional<QByteArray> bytes = readFileBytes(path);
         WaveFileResult parsed = ParseWaveFile(*bytes);
         ApplyReceivedWave(*model, std::get<WaveFileData>(parsed), config, true);
         const auto t2 = Clock::now();
-        plain += seconds(t0, t1);
-        wave += seconds(t1, t2);
+        const double c2 = threadSeconds();
+        plain += c1 - c0;
+        wave += c2 - c1;
+        plainWall += seconds(t0, t1);
+        waveWall += seconds(t1, t2);
     }
     state.counters["ratio"] = wave / plain;
+    state.counters["wall_ratio"] = waveWall / plainWall;
     state.counters["import_ms"] = wave * 1e3 / double(state.iterations());
     state.counters["read_ms"] = plain * 1e3 / double(state.iterations());
 }
@@ -94,18 +112,26 @@ void BM_SaveAgainstWrite(benchmark::State& state) {
     const QByteArray bytes = WaveFileBytes(file);
     double plain = 0.0;
     double wave = 0.0;
+    double plainWall = 0.0;
+    double waveWall = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double c0 = threadSeconds();
         (void)writeFileAtomically(plainPath, bytes);
         const auto t1 = Clock::now();
+        const double c1 = threadSeconds();
         WaveFileData data = WaveFileFromModel(*model, {}, QStringLiteral("TVD-A04"), {}, {});
         data.Parameters = file.Parameters;
         (void)writeFileAtomically(wavePath, WaveFileBytes(data));
         const auto t2 = Clock::now();
-        plain += seconds(t0, t1);
-        wave += seconds(t1, t2);
+        const double c2 = threadSeconds();
+        plain += c1 - c0;
+        wave += c2 - c1;
+        plainWall += seconds(t0, t1);
+        waveWall += seconds(t1, t2);
     }
     state.counters["ratio"] = wave / plain;
+    state.counters["wall_ratio"] = waveWall / plainWall;
     state.counters["save_ms"] = wave * 1e3 / double(state.iterations());
     state.counters["write_ms"] = plain * 1e3 / double(state.iterations());
     state.counters["MB"] = double(bytes.size()) / 1e6;

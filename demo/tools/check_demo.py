@@ -302,6 +302,21 @@ def check_model(model_name, data_file):
         check(r is not None and r["type"] == "Uint32", f"{where}: ErrStuReg{k + 1} = {reg:04X}")
     for a in alarms:
         check(len(a["name"]) <= 50 and len(a["desc"]) <= 100, f"{where}: alarm {a['code']} too long")
+
+    tool_keys = [("InertiaPara", "InertiaPara=Pr"), ("TorqueCoefPara", "TorqueCoefPara=Pr"),
+                 ("VolADReg", "VolADReg="), ("VolReg", "VolReg=")]
+    tools = exact_sections(lines, "[MaintenanceTool]", 100)
+    check(len(tools) == 1, f"{where}: {len(tools)} [MaintenanceTool] sections")
+    tool = key_value(tools[0] if tools else [], tool_keys)
+    by_pr = {e["pr"]: e for e in params}
+    for key in ("InertiaPara", "TorqueCoefPara"):
+        pr = int(tool.get(key, "-1"), 16) if tool.get(key) else -1
+        e = by_pr.get(pr)
+        check(e is not None and e["type"] in ("Uint16", "Int16"),
+              f"{where}: [MaintenanceTool] {key} is not a 16-bit parameter")
+    reg_names = {r["name"] for r in regs}
+    for key in ("VolADReg", "VolReg"):
+        check(tool.get(key) in reg_names, f"{where}: [MaintenanceTool] {key} is not a register")
     return params, regs
 
 

@@ -73,7 +73,19 @@ def model_description(model):
         lines.append(f"ErrStuReg{k}={register_address(reg):04X}")
     for code, name, desc in model_alarms(model):
         lines.append(f"{code}=NC{{}}" if name is None else f"{code}={name}{{{desc}}}")
+    lines += ["", "[MaintenanceTool]",
+              "; parameters the gain tool writes the motor's inertia and torque coefficient to",
+              f"InertiaPara=Pr{TOOL_INERTIA_PR:02X}", f"TorqueCoefPara=Pr{TOOL_TORQUE_PR:02X}",
+              "; registers the voltage calibration shows: AD value and bus voltage (0.1 V)",
+              f"VolADReg={TOOL_VOLTAGE_AD_REG}", f"VolReg={TOOL_VOLTAGE_REG}"]
     return lines
+
+
+# The [MaintenanceTool] section of every model.
+TOOL_INERTIA_PR = 0x0E
+TOOL_TORQUE_PR = 0x0F
+TOOL_VOLTAGE_AD_REG = "uBusVoltAd"
+TOOL_VOLTAGE_REG = "uBusVolt"
 
 
 def model_alarms(model):
@@ -444,6 +456,17 @@ def readme():
     w("Voltage calibration: Pr04 zero point, Pr06 coefficient; the voltage AD value is `uBusVoltAd`")
     w("(0x6F1E) and the bus voltage `uBusVolt` (0x6F0A, 0.1 V).")
     w("The gain tool writes the motor inertia to Pr0E and the torque coefficient to Pr0F.")
+    w("")
+    w("Every model description ends with a `[MaintenanceTool]` section naming what the tools need")
+    w("and no other section says (key lines as in `[IODat]`; a missing key makes the tool skip")
+    w("that step and say so):")
+    w("")
+    w("| Key | Demo value | Used by |")
+    w("|---|---|---|")
+    w(f"| `InertiaPara=Pr..` | Pr{TOOL_INERTIA_PR:02X} | gain write: receives the motor's `Jr` (RAM and the three images) |")
+    w(f"| `TorqueCoefPara=Pr..` | Pr{TOOL_TORQUE_PR:02X} | gain write: receives the motor's `Kt` |")
+    w(f"| `VolADReg=` | `{TOOL_VOLTAGE_AD_REG}` | voltage calibration: the AD value shown as 当前AD值 |")
+    w(f"| `VolReg=` | `{TOOL_VOLTAGE_REG}` | voltage calibration: the bus voltage shown as 当前电压值 |")
     w("")
     w("### Encoder parameters")
     w("")

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "description/DescriptionReaders.h"
+#include "description/MaintenanceToolSection.h"
 
 namespace tevra::ddt {
 namespace {
@@ -166,6 +167,21 @@ DumpResult dumpDescription(const QStringList& lines, DescriptionKind kind, const
         } else {
             QJsonObject s{{"section", "[ErrStuDefine]"}};
             d.fail(s, alarms.error());
+        }
+        if (auto tools = ReadMaintenanceToolSection(lines, file)) {
+            QJsonObject r;
+            auto number = [](const std::optional<uint16_t>& n) {
+                return n ? QJsonValue(*n) : QJsonValue();
+            };
+            r.insert("InertiaPr", number(tools->InertiaPr));
+            r.insert("TorqueCoefficientPr", number(tools->TorqueCoefficientPr));
+            r.insert("VoltageAdRegister", tools->VoltageAdRegister);
+            r.insert("VoltageRegister", tools->VoltageRegister);
+            d.sections.append(QJsonObject{
+                {"section", "[MaintenanceTool]"}, {"count", 1}, {"records", QJsonArray{r}}});
+        } else {
+            QJsonObject s{{"section", "[MaintenanceTool]"}};
+            d.fail(s, tools.error());
         }
     } else {
         d.list("[Wave...]", ReadWaveSections(lines, file));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/SampleConverter.h"
 #include "ini/IniFile.h"
 #include "scope/SampleType.h"
 #include "scope/ValueFormat.h"
@@ -26,16 +27,6 @@ AuxiliaryZeroLine& zeroLine(WaveModel& model, AuxiliaryKind kind, int channel) {
 QString rangeKey(AuxiliaryKind kind, int channel) {
     return (kind == AuxiliaryKind::Integral ? QStringLiteral("ICh1_") : QStringLiteral("DCh1_")) +
            QString::number(channel + 1) + QStringLiteral("Rage");
-}
-
-// The converted sample of a slot, 0 past the record held.
-double sampleValue(const WaveModel& model, int channel, int64_t slot) {
-    const int64_t held = std::clamp<int64_t>(model.HeldLength, 0, kWaveSlots);
-    if (slot < 0 || slot >= held) {
-        return 0.0;
-    }
-    return ConvertSample(model.Channels[channel].SampleType,
-                         WaveBuffers::loadSlot(model.Buffers.WaveBuffer(channel)[size_t(slot)]));
 }
 
 struct Stretch {
@@ -65,51 +56,75 @@ const AuxiliaryTraces::Values& AuxiliaryTraces::values(AuxiliaryKind kind, int c
     return kind == AuxiliaryKind::Integral ? integralValues_[channel] : derivativeValues_[channel];
 }
 
+void AuxiliaryTraces::clearFilled(Values& out, Filled& filled) {
+    if (filled.last >= filled.first) {
+        std::fill(out.begin() + filled.first, out.begin() + filled.last + 1, 0.0);
+    }
+    filled = Filled();
+}
+
 void AuxiliaryTraces::computeIntegral(const WaveModel& model, int channel, int offset) {
     Values& out = integralValues_[channel];
-    out.fill(0.0);
+    Filled& filled = integralFilled_[channel];
+    clearFilled(out, filled);
     const Stretch s = stretchOf(model, offset);
-    const WaveChannel& ch = model.Channels[channel];
-    double sum = 0.0;
-    for (int64_t j = s.lo; j <= s.hi; ++j) {
-        const int64_t slot = j + s.shift;
-        if (slot >= kWaveSlots) {
-            break;
-        }
-        sum += sampleValue(model, channel, slot) * model.EachDotTime;
-        if (slot >= 0) {
-            out[size_t(slot)] = sum * ch.IntegralScale / 1000.0;
-        }
+    const int64_t first = s.lo + s.shift;
+    const int64_t last = std::min<int64_t>(s.hi + s.shift, kWaveSlots - 1);
+    if (first < 0 || last < first) {
+        return;
     }
+    const WaveChannel& ch = model.Channels[channel];
+    const int64_t held = std::clamp<int64_t>(model.HeldLength, 0, kWaveSlots);
+    const uint32_t* slots = model.Buffers.WaveBuffer(channel).data();
+    const double each = model.EachDotTime;
+    const double factor = ch.IntegralScale / 1000.0;
+    withSampleConverter(ch.SampleType, false, [&](auto convert) {
+        double sum = 0.0;
+        for (int64_t slot = first; slot <= last; ++slot) {
+            const double v = slot < held ? convert(WaveBuffers::loadSlot(slots[slot])) : 0.0;
+            sum += v * each;
+            out[size_t(slot)] = sum * factor;
+        }
+    });
+    filled = {first, last};
 }
 
 void AuxiliaryTraces::computeDerivative(const WaveModel& model, int channel, int offset) {
     Values& out = derivativeValues_[channel];
-    out.fill(0.0);
+    Filled& filled = derivativeFilled_[channel];
+    clearFilled(out, filled);
     const Stretch s = stretchOf(model, offset);
     const double dt = model.EachDotTime / 1000.0;
-    if (s.hi <= s.lo || !(dt > 0.0)) {
+    const int64_t first = s.lo + s.shift;
+    const int64_t end = s.hi + s.shift;  // the stretch's last slot
+    const int64_t last = std::min<int64_t>(end, kWaveSlots - 1);
+    if (end <= first || first < 0 || last < first || !(dt > 0.0)) {
         return;
     }
-    auto v = [&](int64_t j) { return sampleValue(model, channel, j + s.shift); };
-    for (int64_t j = s.lo; j <= s.hi; ++j) {
-        const int64_t slot = j + s.shift;
-        if (slot >= kWaveSlots) {
-            break;
+    const int64_t held = std::clamp<int64_t>(model.HeldLength, 0, kWaveSlots);
+    const uint32_t* slots = model.Buffers.WaveBuffer(channel).data();
+    withSampleConverter(model.Channels[channel].SampleType, false, [&](auto convert) {
+        auto v = [&](int64_t slot) {
+            return slot < held ? convert(WaveBuffers::loadSlot(slots[slot])) : 0.0;
+        };
+        double previous = 0.0;
+        double current = v(first);
+        for (int64_t slot = first; slot <= last; ++slot) {
+            const double next = slot < end ? v(slot + 1) : 0.0;
+            double d;
+            if (slot == first) {
+                d = (next - current) / dt;
+            } else if (slot == end) {
+                d = (current - previous) / dt;
+            } else {
+                d = (next - previous) / (2.0 * dt);
+            }
+            out[size_t(slot)] = d;
+            previous = current;
+            current = next;
         }
-        if (slot < 0) {
-            continue;
-        }
-        double d;
-        if (j == s.lo) {
-            d = (v(j + 1) - v(j)) / dt;
-        } else if (j == s.hi) {
-            d = (v(j) - v(j - 1)) / dt;
-        } else {
-            d = (v(j + 1) - v(j - 1)) / (2.0 * dt);
-        }
-        out[size_t(slot)] = d;
-    }
+    });
+    filled = {first, last};
 }
 
 double AuxiliaryTraces::columnValue(AuxiliaryKind kind, int channel, int column, int offset,

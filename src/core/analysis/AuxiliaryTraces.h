@@ -43,9 +43,9 @@ class AuxiliaryTraces {
     }
     bool anyOn(AuxiliaryKind kind) const;
 
-    // ComputeIntegralTrace: all slots 0, then over the stretch lo = min(M1, M2) × Z ..
-    // hi = max(M1, M2) × Z the running sum of value × EachDotTime, stored at slot
-    // j + O × Z as sum × IntegralScale / 1000 (the rectangle rule with the first sample
+    // ComputeIntegralTrace: all slots 0 (those written before are cleared), then over the stretch
+    // lo = min(M1, M2) × Z .. hi = max(M1, M2) × Z the running sum of value × EachDotTime, stored
+    // at slot j + O × Z as sum × IntegralScale / 1000 (the rectangle rule with the first sample
     // counted whole). Slots past the held record read 0; slots past the buffer are not
     // stored.
     void computeIntegral(const WaveModel& model, int channel, int offset);
@@ -71,7 +71,16 @@ class AuxiliaryTraces {
     QString readout(AuxiliaryKind kind, const WaveModel& model, int offset) const;
 
   private:
+    // The slots the last computation wrote, cleared before the next one.
+    struct Filled {
+        int64_t first = 0;
+        int64_t last = -1;
+    };
+    static void clearFilled(Values& out, Filled& filled);
+
     std::array<AuxiliaryChannel, kWaveChannels> integral_;
+    std::array<Filled, kWaveChannels> integralFilled_{};
+    std::array<Filled, kWaveChannels> derivativeFilled_{};
     std::array<AuxiliaryChannel, kWaveChannels> derivative_;
     std::unique_ptr<Values[]> integralValues_;
     std::unique_ptr<Values[]> derivativeValues_;

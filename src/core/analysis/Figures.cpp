@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/SampleConverter.h"
 #include "scope/SampleType.h"
 #include "scope/ValueFormat.h"
 #include "scope/WaveModel.h"
@@ -11,55 +12,35 @@ namespace tevra {
 
 namespace {
 
-// Calls fn(value) for the samples of slots first, first + step, .. while below end, with
-// the conversion picked once for the whole loop. Slots at or past the held record give 0.
+// The part of slots first .. end - 1 inside the record held: [from, to).
+struct HeldRange {
+    int64_t from;
+    int64_t to;
+};
+HeldRange heldPart(const FigureChannel& ch, int64_t first, int64_t end) {
+    const int64_t held = std::clamp<int64_t>(ch.heldLength, 0, kWaveSlots);
+    const int64_t from = std::clamp<int64_t>(first, 0, held);
+    return {from, std::clamp<int64_t>(end, from, held)};
+}
+
+// Calls fn(value) for the samples of slots first, first + step, .. while below end. Slots
+// outside the held record give 0.
 template <typename Fn>
 void forEachValue(const FigureChannel& ch, int64_t first, int64_t end, int step, Fn&& fn) {
-    const int64_t held = std::clamp<int64_t>(ch.heldLength, 0, kWaveSlots);
-    const WaveSlots& slots = *ch.slots;
-    auto run = [&](auto convert) {
+    const HeldRange h = heldPart(ch, first, end);
+    const uint32_t* slots = ch.slots->data();
+    withSampleConverter(ch.sampleType, false, [&](auto convert) {
         int64_t s = first;
-        for (; s < end && s < 0; s += step) {
+        for (; s < end && s < h.from; s += step) {
             fn(0.0);
         }
-        for (; s < end && s < held; s += step) {
-            fn(convert(WaveBuffers::loadSlot(slots[size_t(s)])));
+        for (; s < h.to; s += step) {
+            fn(convert(WaveBuffers::loadSlot(slots[s])));
         }
         for (; s < end; s += step) {
             fn(0.0);
         }
-    };
-    const uint8_t t = ch.sampleType;
-    if (t == sample_type::kInt16) {
-        run([](uint32_t r) { return double(int16_t(r & 0xFFFFu)); });
-    } else if (t == sample_type::kUint16 || t == sample_type::kUint32) {
-        // UINT16 takes the whole slot: the same number for the zero-extended samples.
-        run([](uint32_t r) { return double(r); });
-    } else if (t == sample_type::kInt32) {
-        run([](uint32_t r) { return double(int32_t(r)); });
-    } else {
-        run([t](uint32_t r) { return ConvertSample(t, r); });
-    }
-}
-
-// The value of a slot for the oscillation difference: the raw integer of the type's width
-// and sign (fixed point unscaled), or the float of a FLOAT32 slot.
-double rawValue(uint8_t type, uint32_t r) {
-    if (type == sample_type::kFloat32) {
-        return ConvertSample(type, r);
-    }
-    const bool wide = sampleWords(type) == 2;
-    const bool unsignedType = type == sample_type::kUint16 || type == sample_type::kUint32 ||
-                              (type >= sample_type::kUiqBase && type < sample_type::kFloat32);
-    if (wide) {
-        return unsignedType ? double(r) : double(int32_t(r));
-    }
-    return unsignedType ? double(r & 0xFFFFu) : double(int16_t(r & 0xFFFFu));
-}
-
-uint32_t slotAt(const FigureChannel& ch, int64_t s) {
-    const int64_t held = std::clamp<int64_t>(ch.heldLength, 0, kWaveSlots);
-    return s >= 0 && s < held ? WaveBuffers::loadSlot((*ch.slots)[size_t(s)]) : 0u;
+    });
 }
 
 QString sixDecimals(double v) {
@@ -167,17 +148,31 @@ QString CalcMean(const FigureChannel& channel, const FigureStretch& stretch) {
 QString CalcRipple(const FigureChannel& channel, const FigureStretch& stretch) {
     const int64_t n = std::max<int64_t>(0, stretch.count);
     const int k = int(std::min<int64_t>(5, n >= 1 ? (n - 1) / 2 : 0));
-    double ripple = 0.0;
-    if (k > 0) {
-        Extremes e(k + 1);
-        forEachValue(channel, stretch.first, stretch.first + n + 1, 1, [&](double v) { e.add(v); });
-        double sum = 0.0;
-        for (int i = 1; i <= k; ++i) {
-            sum += e.high(i) - e.low(i);
-        }
-        ripple = sum / (2.0 * k);
+    // One pass: the extremes of all N + 1 samples and the sum of the stepped ones.
+    const int64_t step = std::max(1, stretch.step);
+    Extremes e(k + 1);
+    double sum = 0.0;
+    int64_t untilStepped = 0;
+    if (n > 0) {
+        forEachValue(channel, stretch.first, stretch.first + n + 1, 1, [&](double v) {
+            if (k > 0) {
+                e.add(v);
+            }
+            if (untilStepped == 0) {
+                sum += v;
+                untilStepped = step;
+            }
+            --untilStepped;
+        });
     }
-    const double m = mean(steppedSum(channel, stretch, false));
+    double ripple = 0.0;
+    for (int i = 1; i <= k; ++i) {
+        ripple += e.high(i) - e.low(i);
+    }
+    if (k > 0) {
+        ripple /= 2.0 * k;
+    }
+    const double m = n > 0 ? sum / double(n / step + 1) : 0.0;
     const double percent = m != 0.0 ? ripple / m * 100.0 : 0.0;
     return formatDecimal(ripple, 6, 6) + QStringLiteral("   ") + formatDecimal(percent, 2, 2) +
            QLatin1Char('%');
@@ -217,9 +212,8 @@ QString CalcAmpFreq(const FigureChannel& p, const FigureChannel& q, const Figure
             ++negativeRuns;
         }
     };
-    for (int64_t k = 0; k < n; ++k) {
-        const int64_t s = stretch.first + k;
-        const double d = rawValue(type, slotAt(p, s)) - rawValue(type, slotAt(q, s));
+    int64_t k = 0;
+    auto add = [&](double d) {
         const bool pos = d >= 0.0;
         if (k == 0 || pos != positive) {
             if (k > 0) {
@@ -230,7 +224,32 @@ QString CalcAmpFreq(const FigureChannel& p, const FigureChannel& q, const Figure
         } else {
             extreme = pos ? std::max(extreme, d) : std::min(extreme, d);
         }
-    }
+        ++k;
+    };
+    // Both channels' samples inside both held records, and 0 for either outside.
+    const int64_t first = stretch.first;
+    const int64_t end = first + n;
+    const HeldRange hp = heldPart(p, first, end);
+    const HeldRange hq = heldPart(q, first, end);
+    const int64_t from = std::max(hp.from, hq.from);
+    const int64_t to = std::max(from, std::min(hp.to, hq.to));
+    const uint32_t* ps = p.slots->data();
+    const uint32_t* qs = q.slots->data();
+    withSampleConverter(type, true, [&](auto value) {
+        auto at = [&](const uint32_t* slots, const HeldRange& h, int64_t s) {
+            return s >= h.from && s < h.to ? value(WaveBuffers::loadSlot(slots[s])) : 0.0;
+        };
+        int64_t s = first;
+        for (; s < end && s < from; ++s) {
+            add(at(ps, hp, s) - at(qs, hq, s));
+        }
+        for (; s < to; ++s) {
+            add(value(WaveBuffers::loadSlot(ps[s])) - value(WaveBuffers::loadSlot(qs[s])));
+        }
+        for (; s < end; ++s) {
+            add(at(ps, hp, s) - at(qs, hq, s));
+        }
+    });
     closeRun();
 
     const int64_t pairs = std::min(positiveRuns, negativeRuns);

@@ -1,6 +1,7 @@
 #include "description/ModelSnapshot.h"
 
 #include "description/DescriptionReaders.h"
+#include "description/MaintenanceToolSection.h"
 #include "description/ProtectedTextFile.h"
 
 namespace tevra {
@@ -30,6 +31,11 @@ DescriptionResult<ModelSnapshot> ReadModelSnapshot(const ProgramFolders& folders
         return monitors.error();
     }
     s.monitors = std::move(*monitors);
+    auto tools = ReadMaintenanceToolSection(s.lines, relativeName);
+    if (!tools) {
+        return tools.error();
+    }
+    s.tools = std::move(*tools);
     auto zero = ReadZeroSections(folders, protected_file::kSystemDescription);
     if (!zero) {
         return zero.error();

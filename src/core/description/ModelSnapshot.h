@@ -6,6 +6,7 @@
 #include "description/AlarmSection.h"
 #include "description/DescriptionResult.h"
 #include "description/DriveDescription.h"
+#include "description/MaintenanceToolSection.h"
 #include "description/ModelList.h"
 #include "description/ParameterSection.h"
 #include "shell/ProgramFolders.h"
@@ -21,11 +22,12 @@ struct ModelSnapshot {
     QString relativeName;  // "\Source\" + data file
     QStringList lines;
 
-    ParameterSection parameters;  // [Parameter] (bound warnings included)
-    RegisterList registers;       // [Register]
-    AlarmSection alarms;          // [ErrStuDefine]
-    MonitorList monitors;         // [WaveRegDefing]
-    ZeroList zeroEntries;         // [...Zero] of the system description
+    ParameterSection parameters;      // [Parameter] (bound warnings included)
+    RegisterList registers;           // [Register]
+    AlarmSection alarms;              // [ErrStuDefine]
+    MonitorList monitors;             // [WaveRegDefing]
+    MaintenanceToolDefinition tools;  // [MaintenanceTool]
+    ZeroList zeroEntries;             // [...Zero] of the system description
 };
 
 // Decodes the model at `index` of the list and reads every section above. Fails with

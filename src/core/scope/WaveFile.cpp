@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "ini/IniFile.h"
 #include "parameters/BackupFile.h"
@@ -29,18 +30,31 @@ void appendLine(QByteArray& out, const QString& text) {
     out += "\r\n";
 }
 
-// Writes v in decimal at `at` and returns the end.
+// Writes v in decimal at `at` and returns the end; two digits per step.
 char* writeUnsigned(char* at, uint64_t v) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0) {
-        *at++ = digits[--n];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    while (v >= 100) {
+        const unsigned pair = unsigned(v % 100) * 2;
+        v /= 100;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
     }
-    return at;
+    if (v >= 10) {
+        const unsigned pair = unsigned(v) * 2;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
+    } else {
+        *--p = char('0' + v);
+    }
+    const size_t n = size_t(end - p);
+    std::memcpy(at, p, n);
+    return at + n;
 }
 
 char* writeSigned(char* at, int64_t v) {
@@ -79,19 +93,23 @@ std::vector<LineSpan> splitLineSpans(const QByteArray& bytes) {
     std::vector<LineSpan> lines;
     const char* p = bytes.constData();
     const qsizetype size = bytes.size();
+    // Sample lines are about 30 bytes long.
+    lines.reserve(size_t(size / 24 + 16));
     qsizetype begin = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = p[i];
-        if (c == '\n' || c == '\r') {
-            lines.push_back({begin, i});
-            if (c == '\r' && i + 1 < size && p[i + 1] == '\n') {
-                ++i;
-            }
-            begin = i + 1;
+    while (begin < size) {
+        const auto* lf =
+            static_cast<const char*>(std::memchr(p + begin, '\n', size_t(size - begin)));
+        const qsizetype nl = lf ? lf - p : size;
+        const auto* cr = static_cast<const char*>(std::memchr(p + begin, '\r', size_t(nl - begin)));
+        if (cr) {
+            // CR LF, or a lone CR that ends a line of its own.
+            const qsizetype at = cr - p;
+            lines.push_back({begin, at});
+            begin = at + 1 == nl ? nl + 1 : at + 1;
+        } else {
+            lines.push_back({begin, nl});
+            begin = nl + 1;
         }
-    }
-    if (begin < size) {
-        lines.push_back({begin, size});
     }
     return lines;
 }
@@ -124,35 +142,67 @@ bool isSection(QByteArrayView line, const char* name) {
 // A decimal integer with an optional sign, blanks around it allowed; nothing when the
 // text is anything else or does not fit 64 bits.
 std::optional<int64_t> parseField(QByteArrayView field) {
-    qsizetype i = 0;
-    qsizetype n = field.size();
-    while (i < n && uchar(field[i]) <= 32) {
-        ++i;
+    const char* c = field.data();
+    const char* e = c + field.size();
+    while (c < e && uchar(*c) <= 32) {
+        ++c;
     }
-    while (n > i && uchar(field[n - 1]) <= 32) {
-        --n;
+    while (e > c && uchar(e[-1]) <= 32) {
+        --e;
     }
     bool negative = false;
-    if (i < n && (field[i] == '-' || field[i] == '+')) {
-        negative = field[i] == '-';
-        ++i;
+    if (c < e && (*c == '-' || *c == '+')) {
+        negative = *c == '-';
+        ++c;
     }
-    if (i == n) {
+    if (c == e) {
         return std::nullopt;
     }
+    // Up to 18 digits cannot overflow; longer numbers are checked digit by digit.
     uint64_t v = 0;
-    for (; i < n; ++i) {
-        const char c = field[i];
-        if (c < '0' || c > '9') {
+    const uint64_t limit = uint64_t(INT64_MAX) + (negative ? 1 : 0);
+    for (qsizetype digits = 0; c < e; ++c, ++digits) {
+        const unsigned d = unsigned(uchar(*c)) - unsigned('0');
+        if (d > 9) {
             return std::nullopt;
         }
-        const uint64_t d = uint64_t(c - '0');
-        if (v > (uint64_t(INT64_MAX) + (negative ? 1 : 0) - d) / 10) {
+        if (digits >= 18 && v > (limit - d) / 10) {
             return std::nullopt;
         }
         v = v * 10 + d;
     }
     return negative ? int64_t(uint64_t(0) - v) : int64_t(v);
+}
+
+// A sample line of four numbers (an optional sign and up to 18 digits each) with one TAB
+// between them and nothing else; false for anything else, which the exact rules then read.
+bool parsePlainLine(QByteArrayView line, uint32_t* out) {
+    const char* c = line.data();
+    const char* const e = c + line.size();
+    for (int n = 0; n < kWaveChannels; ++n) {
+        bool negative = false;
+        if (c < e && (*c == '-' || *c == '+')) {
+            negative = *c == '-';
+            ++c;
+        }
+        const char* const digits = c;
+        uint64_t v = 0;
+        while (c < e && unsigned(uchar(*c)) - unsigned('0') <= 9) {
+            v = v * 10 + unsigned(uchar(*c) - '0');
+            ++c;
+        }
+        if (c == digits || c - digits > 18) {
+            return false;
+        }
+        out[n] = uint32_t(negative ? uint64_t(0) - v : v);
+        if (n < kWaveChannels - 1) {
+            if (c == e || *c != '\t') {
+                return false;
+            }
+            ++c;
+        }
+    }
+    return c == e;
 }
 
 WaveFileError refusal(WaveFileRefusal reason, int line = 0, int channel = 0,
@@ -386,6 +436,10 @@ WaveFileResult ParseWaveFile(const QByteArray& bytes) {
     for (auto& s : d.Samples) {
         s.assign(size_t(length), 0u);
     }
+    uint32_t* samples[kWaveChannels];
+    for (int n = 0; n < kWaveChannels; ++n) {
+        samples[n] = d.Samples[n].data();
+    }
     for (int k = 0; k < length; ++k) {
         const qsizetype at = sampleBegin + k;
         const QByteArrayView t =
@@ -393,6 +447,14 @@ WaveFileResult ParseWaveFile(const QByteArray& bytes) {
         if (at >= lineCount || isSectionLine(t)) {
             return refusal(WaveFileRefusal::MissingSamples, int(at + 1), 0,
                            QString::number(length));
+        }
+        // The line as the writer makes it: four plain numbers and single TABs.
+        uint32_t values[kWaveChannels];
+        if (parsePlainLine(t, values)) {
+            for (int n = 0; n < kWaveChannels; ++n) {
+                samples[n][k] = values[n];
+            }
+            continue;
         }
         // Exactly four TAB-separated fields, else the line is skipped.
         qsizetype tabs[3];
@@ -418,7 +480,7 @@ WaveFileResult ParseWaveFile(const QByteArray& bytes) {
                 return refusal(WaveFileRefusal::BadSampleField, int(at + 1), n + 1,
                                fromGbk(field.toByteArray()));
             }
-            d.Samples[n][size_t(k)] = uint32_t(uint64_t(*v));
+            samples[n][k] = uint32_t(uint64_t(*v));
             from = to + 1;
         }
     }

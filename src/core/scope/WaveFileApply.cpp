@@ -22,8 +22,9 @@ namespace {
 void fillSlots(WaveSlots& slots, const std::vector<uint32_t>& samples, uint8_t type) {
     slots.fill(0);
     const size_t n = std::min(samples.size(), slots.size());
+    const uint32_t mask = importedSlot(type, 0xFFFFFFFFu);
     for (size_t k = 0; k < n; ++k) {
-        slots[k] = importedSlot(type, samples[k]);
+        slots[k] = samples[k] & mask;
     }
 }
 

@@ -1,11 +1,14 @@
 #include "analysis/WaveAnalysis.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 
 #include "analysis/AuxiliaryChannelDialog.h"
 #include "analysis/CompareWave.h"
@@ -81,6 +84,59 @@ WaveAnalysis::WaveAnalysis(AppContext& ctx, WaveModel& model, WaveStatusTexts& t
 }
 
 WaveAnalysis::~WaveAnalysis() = default;
+
+void WaveAnalysis::wire(QWidget* page, QMenu* popup, QAction* before) {
+    const std::pair<const char*, void (WaveAnalysis::*)()> buttons[] = {
+        {"SaveWaveBtn", &WaveAnalysis::saveClicked},
+        {"ImportWaveBtn", &WaveAnalysis::importClicked},
+        {"btnCompare", &WaveAnalysis::showCompare},
+        {"btnInteg", &WaveAnalysis::showIntegral},
+        {"btnFigure", &WaveAnalysis::showFigures},
+    };
+    for (const auto& [name, slot] : buttons) {
+        if (auto* b = page->findChild<QPushButton*>(QString::fromLatin1(name))) {
+            connect(b, &QPushButton::clicked, this, slot);
+        }
+    }
+    struct Item {
+        const char* name;
+        const char16_t* text;
+        void (WaveAnalysis::*slot)();
+    };
+    const Item items[] = {
+        {"pmiCompare", u"比较&", &WaveAnalysis::showCompare},
+        {"pmiExitCompare", u"退出比较模式&", &WaveAnalysis::leaveCompare},
+        {"pmiInteg", u"积分&", &WaveAnalysis::showIntegral},
+        {"pmiExitInteg", u"退出积分模式&", &WaveAnalysis::leaveIntegral},
+        {"pmiDerivative", u"求导&", &WaveAnalysis::showDerivative},
+        {"pmiExitDerivative", u"退出求导模式&", &WaveAnalysis::leaveDerivative},
+        {nullptr, nullptr, nullptr},
+        {"pmiExport", u"导出&", &WaveAnalysis::exportClicked},
+    };
+    for (const Item& item : items) {
+        if (!item.name) {
+            popup->insertSeparator(before);
+            continue;
+        }
+        auto* action = new QAction(QString::fromUtf16(item.text), popup);
+        action->setObjectName(QString::fromLatin1(item.name));
+        popup->insertAction(before, action);
+        connect(action, &QAction::triggered, this, item.slot);
+    }
+    popup->insertSeparator(before);
+}
+
+void WaveAnalysis::saveClicked() {
+    SaveWave();
+}
+
+void WaveAnalysis::importClicked() {
+    ImportWave();
+}
+
+void WaveAnalysis::exportClicked() {
+    ExportWave();
+}
 
 void WaveAnalysis::saveSettings() {
     SaveAuxiliaryRanges(traces_, ctx_.config);

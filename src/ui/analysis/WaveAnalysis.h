@@ -13,7 +13,9 @@
 #include "scope/WaveRenderer.h"
 #include "scope/display/ScrollRules.h"
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QWidget;
 
 namespace tevra {
@@ -60,6 +62,11 @@ class WaveAnalysis : public QObject {
                  WaveAnalysisHost host, QWidget* page);
     ~WaveAnalysis() override;
 
+    // Connects the page's buttons (SaveWaveBtn, ImportWaveBtn, btnCompare, btnInteg,
+    // btnFigure) and adds the popup menu's items (compare, integral, derivative and their
+    // leave items, "导出&") before `before`.
+    void wire(QWidget* page, QMenu* popup, QAction* before);
+
     // SaveWaveBtn and ImportWaveBtn (nothing while a capture runs).
     bool SaveWave();
     bool ImportWave();
@@ -103,6 +110,9 @@ class WaveAnalysis : public QObject {
 
   private:
     struct FileContext;
+    void saveClicked();
+    void importClicked();
+    void exportClicked();
     int receivedOffset() const;
     void confirmCompare();
     void changed();

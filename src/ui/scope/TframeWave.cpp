@@ -31,6 +31,7 @@
 #include "scope/UpDown.h"
 #include "scope/WaveColors.h"
 #include "scope/WaveModel.h"
+#include "scope/WavePageWidgets.h"
 #include "scope/WavePlot.h"
 #include "scope/WaveSettings.h"
 #include "scope/display/MarkerLabel.h"
@@ -59,83 +60,7 @@ constexpr int kStatusHeight = 19;
 constexpr int kMarkerWidth = 30;
 constexpr int kMarkerHeight = 14;
 
-// Message boxes when the program gave the page none (tools and tests without a shell).
-class MessageBoxDialogs : public UserDialogs {
-  public:
-    void showMessage(const QString& text, const QString& caption, MessageIcon icon) override {
-        QMessageBox box(icon == MessageIcon::Error     ? QMessageBox::Critical
-                        : icon == MessageIcon::Warning ? QMessageBox::Warning
-                                                       : QMessageBox::Information,
-                        caption, text);
-        box.exec();
-    }
-    bool askYesNo(const QString& text, const QString& caption, MessageIcon) override {
-        return QMessageBox::question(nullptr, caption, text) == QMessageBox::Yes;
-    }
-};
-
-QToolButton* toolButton(const QString& name, const QString& text, QWidget* parent,
-                        bool checkable = false) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setCheckable(checkable);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-QPushButton* pushButton(const QString& name, const QString& text, const QString& hint,
-                        QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
-
-QLabel* statusPane(const QString& name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setContentsMargins(3, 0, 3, 0);
-    return l;
-}
-
-QWidget* statusBar(const QString& name, QWidget* parent, std::initializer_list<QLabel*> panes,
-                   std::initializer_list<int> widths) {
-    auto* bar = new QWidget(parent);
-    bar->setObjectName(name);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-    auto w = widths.begin();
-    for (QLabel* pane : panes) {
-        pane->setParent(bar);
-        if (*w > 0) {
-            pane->setFixedWidth(*w);
-            row->addWidget(pane);
-        } else {
-            pane->setMinimumWidth(10);
-            row->addWidget(pane, 1);
-        }
-        ++w;
-    }
-    return bar;
-}
-
-void setTextColor(QWidget* w, const QColor& color) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
-    pal.setColor(QPalette::ButtonText, color);
-    w->setPalette(pal);
-}
-
-QFont smallFont(const QWidget* w) {
-    QFont f = w->font();
-    f.setPointSize(8);
-    return f;
-}
+using namespace wave_page;
 
 }  // namespace
 
@@ -196,6 +121,7 @@ TframeWave::TframeWave(AppContext& ctx, QWidget* parent)
         }
     };
     analysis_ = new WaveAnalysis(ctx_, *model_, texts_, *dialogs, analysisHost(), this);
+    analysis_->wire(this, pmWave_, pmWave_->findChild<QAction*>(QStringLiteral("pmiBoardColor")));
 
     setMinimumSize(kToolLeft + kToolWidth, kStatusTop + 5 * kStatusHeight);
     applyModelToControls();
@@ -511,15 +437,6 @@ void TframeWave::buildToolColumn() {
     place(compare, 4, 0);
     place(integral, 4, 1);
     stopButton_->setEnabled(false);
-    connect(save, &QPushButton::clicked, this, [this] { analysis_->SaveWave(); });
-    connect(import, &QPushButton::clicked, this, [this] {
-        if (analysis_->ImportWave()) {
-            applyModelToControls();
-        }
-    });
-    connect(compare, &QPushButton::clicked, this, [this] { analysis_->showCompare(); });
-    connect(integral, &QPushButton::clicked, this, [this] { analysis_->showIntegral(); });
-    connect(figure, &QPushButton::clicked, this, [this] { analysis_->showFigures(); });
     connect(runButton_, &QPushButton::clicked, this, &TframeWave::RunWaveClick);
     connect(stopButton_, &QPushButton::clicked, this, &TframeWave::StopWaveClick);
     connect(channelButton, &QPushButton::clicked, this, [this] { trigger_->showWindow(); });
@@ -674,25 +591,6 @@ void TframeWave::buildPopupMenu() {
                 [this, n] { setInverted(n, !model_->Channels[n].Inverted); });
         pmirWaveInv_[n] = inv;
     }
-    pmWave_->addSeparator();
-    const std::pair<const char*, std::function<void()>> analysisItems[] = {
-        {"pmiCompare", [this] { analysis_->showCompare(); }},
-        {"pmiExitCompare", [this] { analysis_->leaveCompare(); }},
-        {"pmiInteg", [this] { analysis_->showIntegral(); }},
-        {"pmiExitInteg", [this] { analysis_->leaveIntegral(); }},
-        {"pmiDerivative", [this] { analysis_->showDerivative(); }},
-        {"pmiExitDerivative", [this] { analysis_->leaveDerivative(); }},
-    };
-    const QString analysisTexts[] = {QStringLiteral("比较&"), QStringLiteral("退出比较模式&"),
-                                     QStringLiteral("积分&"), QStringLiteral("退出积分模式&"),
-                                     QStringLiteral("求导&"), QStringLiteral("退出求导模式&")};
-    for (int i = 0; i < 6; ++i) {
-        connect(item(pmWave_, analysisItems[i].first, analysisTexts[i]), &QAction::triggered, this,
-                analysisItems[i].second);
-    }
-    pmWave_->addSeparator();
-    connect(item(pmWave_, "pmiExport", QStringLiteral("导出&")), &QAction::triggered, this,
-            [this] { analysis_->ExportWave(); });
     pmWave_->addSeparator();
     QAction* board = item(pmWave_, "pmiBoardColor", QStringLiteral("画板颜色&"));
     connect(board, &QAction::triggered, this, [this] { chooseColor(model_->BoardColor); });

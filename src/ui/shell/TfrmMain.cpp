@@ -25,6 +25,7 @@
 #include "description/ModelSnapshot.h"
 #include "description/ProtectedTextFile.h"
 #include "description/TfrmSourceSelect.h"
+#include "parameters/AlarmPage.h"
 #include "parameters/TframLPCM.h"
 #include "parameters/TframMonitor.h"
 #include "parameters/TframParameter.h"
@@ -49,6 +50,7 @@
 #include "shell/TfrmToolWord.h"
 #include "shell/TipMessages.h"
 #include "shell/UserDialogs.h"
+#include "tools/MaintenanceTools.h"
 #include "tools/TframZeroDriftCorrection.h"
 #include "tools/TfrmZero.h"
 
@@ -406,6 +408,12 @@ void TfrmMain::CreatePages() {
     frameWave_ = new TframeWave(ctx_, pnlClient_);
     framMonitor_ = new TframMonitor(ctx_, nullptr);
     framServoError_ = new TframServoError(ctx_, nullptr);
+    // The alarm service drives the status bar lamp and the caption of btnError.
+    connect(&framServoError_->page(), &AlarmPage::indicatorChanged, this, [this] {
+        const AlarmPage& alarms = framServoError_->page();
+        shpServoError_->setColor(alarms.lampRed() ? LampShape::red() : LampShape::grey());
+        btnError_->setStyleSheet(alarms.captionRed() ? QStringLiteral("color: red;") : QString());
+    });
     framLPCM_ = new TframLPCM(ctx_, pnlClient_);
     framZeroDrift_ = new TframZeroDriftCorrection(ctx_, nullptr);
     for (QWidget* page : {static_cast<QWidget*>(framParameter_), static_cast<QWidget*>(framDebug_),
@@ -445,6 +453,7 @@ void TfrmMain::CreateToolWindows() {
         frmSourceSelect_->LoadModelList();
         openModal(frmSourceSelect_);
     });
+    CreateMaintenanceTools(ctx_, *this);
 }
 
 void TfrmMain::ApplyLateSettings() {

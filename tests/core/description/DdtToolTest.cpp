@@ -117,8 +117,11 @@ TEST(DdtTool, DumpShowsEverySectionWithItsCount) {
 
     const ToolRun m = ddt({QStringLiteral("dump"), model});
     ASSERT_EQ(m.exitCode, 0) << m.err.toStdString();
-    const QMap<QString, int> modelCounts{
-        {"[Parameter]", 6}, {"[Register]", 8}, {"[WaveRegDefing]", 3}, {"[ErrStuDefine]", 3}};
+    const QMap<QString, int> modelCounts{{"[Parameter]", 6},
+                                         {"[Register]", 8},
+                                         {"[WaveRegDefing]", 3},
+                                         {"[ErrStuDefine]", 3},
+                                         {"[MaintenanceTool]", 1}};
     EXPECT_EQ(sectionCounts(m.out), modelCounts);
 
     const ToolRun s = ddt({"dump", system, "--system", "--registers", model});

@@ -25,8 +25,14 @@ TEST(SourceSelect, ListsTheModelsAndSwitchesThePages) {
     f.ctx.AdministratorMode = true;
     auto main = CreateWindows(f.ctx, nullptr);
     // Every page built from the model description reloads, the register list first.
-    EXPECT_EQ(f.ctx.modelChange.names(),
-              (QStringList{"register list", "parameter page", "zero-drift page", "wave page"}));
+    const QStringList names = f.ctx.modelChange.names();
+    qsizetype last = -1;
+    for (const char* name : {"register list", "parameter page", "monitor page", "zero-drift page",
+                             "wave page", "alarm page"}) {
+        const qsizetype at = names.indexOf(QString::fromLatin1(name));
+        EXPECT_GT(at, last) << name;
+        last = at;
+    }
     TfrmSourceSelect* select = main->frmSourceSelect();
     ASSERT_NE(select, nullptr);
     select->LoadModelList();
