@@ -357,10 +357,16 @@ def check_system(models):
 
         iplc = read_iplc(lines)
         check(sorted({e["index"] for e in iplc}) == list(range(9)), f"{tag}: iPLC indexes")
+        set_words = 0
         for seg in range(1, 9):
             words = [e for e in iplc if f"段{seg}控制字" in e["name"]]
             check(len(words) >= 1 and words[0]["index"] == seg and words[0]["code"] == 1,
                   f"{tag}: control word of segment {seg}")
+            set_words += bool(words) and to_int(words[0]["default"]) not in (None, 0)
+        check(set_words >= 3, f"{tag}: only {set_words} segments have a control word set")
+        for e in iplc:
+            if "定长行程" in e["name"] or "补偿行程" in e["name"]:
+                check(e["code"] == 2, f"{tag}: iPLC travel {e['name']} is not a 32-bit type")
         for label in ("脉冲系数", "行程系数", "寻原点模式", "找原点电机方向", "找原点电机速度",
                       "找原点补偿行程", "寻原点Z相个数", "寻原点低速速度"):
             hits = [e for e in iplc if label in e["name"]]

@@ -18,6 +18,13 @@ OUTPUT_FUNCTIONS = (
 INPUT_DEFAULTS = [1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 0, 0, 0, 0, 0, 0]
 OUTPUT_DEFAULTS = [1, 2, 3, 8, 0, 0, 0]
 
+# The control words of the demo program (the others are 0): segment 1 starts on a rising
+# edge of X4 (relative move); segment 2 runs on automatically, sets Y4 at its start, stops
+# at once on X2 and moves to an absolute position; segment 3 runs at constant speed;
+# segment 4 runs continuously in torque mode and sets Y5 at its end; segment 5 reverses on
+# every second trigger.
+IPLC_CONTROL_WORDS = {1: 0x0001, 2: 0x3102, 3: 0x4000, 4: 0x6203, 5: 0x8001}
+
 
 def parameters(model):
     """Returns the parameter entries of one drive model, in Pr order.
@@ -439,7 +446,7 @@ def parameters(model):
     # ---- C0 .. FF: iPLC segments 1 .. 8 -------------------------------------------------------
     for seg in range(1, 9):
         base = 0xC0 + 8 * (seg - 1)
-        p(base, f"LPCM段{seg}控制字", 0, 0, 65535, modes="P",
+        p(base, f"LPCM段{seg}控制字", IPLC_CONTROL_WORDS.get(seg, 0), 0, 65535, modes="P",
           desc=f"第{seg}段的控制字。位0～1：触发方式；位8：启动时Y4输出；位9：结束时Y5输出；"
                "位12：停止输入X2有效时的处理(0减速，1急停)；位13～15：定位模式"
                "(0相对，1绝对，2恒速，3扭矩，4自反转)。可在iPLC页面中逐项设置。")

@@ -10,7 +10,7 @@ import pathlib
 import sys
 
 from drive_models import MODELS, MOTORS, SELECTED_MODEL
-from drive_params import is_32bit, parameters
+from drive_params import IPLC_CONTROL_WORDS, is_32bit, parameters
 from drive_signals import (ADMIN_MONITORS, ALARM_REGISTERS, ALARMS, IO_DEFINITION,
                            IPLC_SEGMENT_OFFSETS, IPLC_SYSTEM, NO_IMPORT, OUTPUT_STATUS_REGISTER,
                            PULSE_REGISTER, REGISTERS, SERVO_ON_BIT, USER_MONITORS,
@@ -492,6 +492,10 @@ def readme():
     w("- PrB0 .. PrFF iPLC: system and origin search PrB0 .. PrBF, segment n at PrC0 + 8·(n − 1):")
     w("  control word, travel (Int32), torque %, run time, speed, acceleration, repeat count.")
     w("  Their names contain \"LPCM\"; the 16-bit ones without a fixed sign carry no type name.")
+    w("  Control words set at delivery (trigger, outputs, stop handling and positioning mode as")
+    w("  the iPLC page shows them): " +
+      ", ".join(f"Pr{0xC0 + 8 * (seg - 1):X} = 0x{word:04X}" for seg, word in sorted(IPLC_CONTROL_WORDS.items())) +
+      "; the other segments 0.")
     w("- Pr11C, Pr11E (IQ24) and Pr12E (_IQ) are administrator parameters the parameter page does")
     w("  not read.")
     w("- Pr14F parameter table version (106).")

@@ -1,9 +1,9 @@
 #include "parameters/ParameterPage.h"
 
 #include "link/DriveLink.h"
-#include "parameters/EepromImages.h"
 #include "parameters/ParameterReadEngine.h"
 #include "parameters/ParameterValues.h"
+#include "parameters/ParameterWriter.h"
 #include "shell/TipMessages.h"
 #include "shell/UserDialogs.h"
 #include "text/Numbers.h"
@@ -108,17 +108,9 @@ void ParameterPage::ReadBackParameter() {
         return;
     }
     const int row = selectedRow_;
-    const ReadKind kind = ReadKindOf(entry->TypeCode);
-    if (IsWordRead(kind)) {
-        uint16_t value = 0;
-        if (link_.ReadWordReported(entry->PrNumber, value, readFailures_)) {
-            showValue(row, ReadValueText(kind, value));
-        }
-    } else if (kind != ReadKind::None) {
-        uint32_t value = 0;
-        if (link_.ReadDWord(entry->PrNumber, value)) {
-            showValue(row, ReadValueText(kind, value));
-        }
+    if (const auto text =
+            ReadParameterText(link_, entry->PrNumber, ReadKindOf(entry->TypeCode), readFailures_)) {
+        showValue(row, *text);
     }
 }
 
@@ -163,61 +155,39 @@ void ParameterPage::WriteParameter() {
             return;
         }
     }
-    const auto word = static_cast<uint16_t>(static_cast<uint64_t>(*value) & 0xFFFF);
-    const auto dword = static_cast<uint32_t>(static_cast<uint64_t>(*value) & 0xFFFFFFFF);
     const WriteWidth width = WriteWidthOf(entry.TypeName);
-    auto writeEeprom = [&] {
-        const bool ok = width == WriteWidth::Word ? WriteEepromImages16(link_, pr, word)
-                                                  : WriteEepromImages32(link_, pr, dword);
-        ReadBackParameter();
-        return ok;
-    };
 
     if (!IsPowerUpParameter(entry)) {
-        bool ramWritten = false;
-        if (width == WriteWidth::Word) {
-            ramWritten = link_.WriteWord(pr, word);
-        } else if (width == WriteWidth::DoubleWord) {
-            ramWritten = link_.WriteDWord(pr, dword);
+        const bool eeprom = target_ == WriteTarget::Eeprom;
+        if (eeprom && width == WriteWidth::None) {
+            return;  // a type that is not written: nothing, and no message
         }
-        if (target_ == WriteTarget::Ram) {
-            ReadBackParameter();
-            if (trimText(entry.TypeName).isEmpty() && entry.Name.toUpper().contains(u"LPCM") &&
-                refreshIplcParameter) {
-                refreshIplcParameter(entry);
-            }
-            if (ramWritten) {
-                dialogs_.showMessage(TipMessages()[23], caption::information(),
-                                     MessageIcon::Information);
-            } else {
-                dialogs_.showMessage(TipMessages()[22], caption::error(), MessageIcon::Error);
-            }
-            return;
+        const ParameterWriteResult result =
+            WriteParameterValue(link_, pr, width, *value, {.ram = true, .eeprom = eeprom});
+        ReadBackParameter();
+        if (!eeprom && trimText(entry.TypeName).isEmpty() &&
+            entry.Name.toUpper().contains(u"LPCM") && refreshIplcParameter) {
+            refreshIplcParameter(entry);
         }
-        if (width == WriteWidth::None) {
-            return;
-        }
-        if (!writeEeprom()) {
-            dialogs_.showMessage(TipMessages()[27], caption::error(), MessageIcon::Error);
-        } else if (ramWritten) {
-            dialogs_.showMessage(TipMessages()[26], caption::information(),
-                                 MessageIcon::Information);
-        } else {
-            // The EEPROM holds the value but the RAM write failed: it takes effect at the
-            // next power-up, which is what message 28 says.
-            dialogs_.showMessage(TipMessages()[28], caption::information(),
-                                 MessageIcon::Information);
-        }
+        const int message = ImmediateWriteMessage(result, eeprom);
+        const bool failed = message == 22 || message == 27;
+        dialogs_.showMessage(TipMessages()[message],
+                             failed ? caption::error() : caption::information(),
+                             failed ? MessageIcon::Error : MessageIcon::Information);
         return;
     }
 
+    // A power-up parameter goes into the EEPROM images only.
     if (target_ == WriteTarget::Ram) {
         setWriteTarget(WriteTarget::Eeprom);
     }
     if (width == WriteWidth::None) {
         return;
     }
-    if (writeEeprom()) {
+    const ParameterWriteResult result =
+        WriteParameterValue(link_, pr, width, *value, {.ram = false, .eeprom = true});
+    ReadBackParameter();
+    if (result.eepromWritten) {
         dialogs_.showMessage(TipMessages()[28], caption::information(), MessageIcon::Information);
     } else {
         dialogs_.showMessage(TipMessages()[27], caption::error(), MessageIcon::Error);

@@ -46,7 +46,12 @@ void ParameterStatusWindow::showProgressBar(int maximum) {
 void ParameterStatusWindow::stepProgressBar() {
     ++position_;
     const int value = maximum_ > 0 ? std::min(1000, position_ * 1000 / maximum_) : 1000;
-    window()->setProgress(value);
+    // Repaint only when the bar moves: a long loop of thousands of steps would otherwise
+    // spend its time painting the same picture.
+    TfrmSystMes* w = window();
+    if (value != w->progressBar()->value()) {
+        w->setProgress(value);
+    }
 }
 
 void ParameterStatusWindow::hideProgressBar() {

@@ -99,14 +99,14 @@ void TframMonitor::resizeEvent(QResizeEvent* event) {
 }
 
 void TframMonitor::layoutGrid() {
-    // The name column takes what the two others (80 each) leave; the grid is as high as
-    // its rows.
+    // The name column takes what the two others leave (160 pixels, the value column the
+    // wider share so 32-bit values fit); the grid is as high as its rows.
     const int width = sgMonitor_->width();
     if (width > 170) {
         sgMonitor_->setColumnWidth(0, width - 170);
     }
-    sgMonitor_->setColumnWidth(1, 80);
-    sgMonitor_->setColumnWidth(2, 80);
+    sgMonitor_->setColumnWidth(1, 105);
+    sgMonitor_->setColumnWidth(2, 55);
     const int rowHeight = sgMonitor_->verticalHeader()->defaultSectionSize();
     const int rows = page_->grid().gridRowCount();
     // A list longer than the window scrolls.

@@ -24,6 +24,7 @@
 #include "description/ModelList.h"
 #include "description/ParameterSection.h"
 #include "link/TermiosSerialPort.h"
+#include "parameters/DetailView.h"
 #include "parameters/DialogReadFailures.h"
 #include "parameters/ParameterColours.h"
 #include "parameters/ParameterPage.h"
@@ -369,36 +370,7 @@ void TframParameter::ModelChanged() {
 }
 
 void TframParameter::showDetails() {
-    reParaHint_->clear();
-    QTextCursor cursor(reParaHint_->document());
-    const QTextBlockFormat plain;
-    bool first = true;
-    bool ruleBefore = false;
-    for (const DetailParagraph& p : page_->details()) {
-        if (p.horizontalBreak) {
-            ruleBefore = true;
-            continue;
-        }
-        QTextBlockFormat block = plain;
-        if (ruleBefore) {
-            // The break: a ruler at the top of the next paragraph.
-            QTextBlockFormat ruler;
-            ruler.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
-                              QTextLength(QTextLength::PercentageLength, 100));
-            cursor.insertBlock(ruler);
-            ruleBefore = false;
-        }
-        if (first) {
-            cursor.setBlockFormat(block);
-        } else {
-            cursor.insertBlock(block);
-        }
-        first = false;
-        for (const StyledRun& run : p.runs) {
-            cursor.insertText(run.text, DetailCharFormat(ParameterDetailStyle(run.style)));
-        }
-    }
-    reParaHint_->moveCursor(QTextCursor::Start);
+    ShowDetailParagraphs(reParaHint_, page_->details());
 
     // The boxes show whole values; the length limit holds for typing only (eventFilter).
     const QSignalBlocker blocker(ParValEdit_);

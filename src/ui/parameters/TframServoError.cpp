@@ -62,6 +62,9 @@ TframServoError::TframServoError(AppContext& ctx, QWidget* parent)
     sgServoError_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     sgServoError_->horizontalHeader()->setHighlightSections(false);
     sgServoError_->horizontalHeader()->setStretchLastSection(true);
+    // The description column is 2 pixels wide: it holds the text for the hint only.
+    sgServoError_->horizontalHeader()->setMinimumSectionSize(2);
+    sgServoError_->setTextElideMode(Qt::ElideNone);
     sgServoError_->setColumnWidth(0, 50);
     sgServoError_->setColumnWidth(1, 241);
     sgServoError_->setColumnWidth(2, 2);

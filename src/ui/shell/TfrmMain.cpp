@@ -26,6 +26,9 @@
 #include "description/ProtectedTextFile.h"
 #include "description/TfrmSourceSelect.h"
 #include "parameters/AlarmPage.h"
+#include "parameters/IplcPage.h"
+#include "parameters/ParameterPage.h"
+#include "parameters/ParameterValues.h"
 #include "parameters/TframLPCM.h"
 #include "parameters/TframMonitor.h"
 #include "parameters/TframParameter.h"
@@ -415,6 +418,22 @@ void TfrmMain::CreatePages() {
         btnError_->setStyleSheet(alarms.captionRed() ? QStringLiteral("color: red;") : QString());
     });
     framLPCM_ = new TframLPCM(ctx_, pnlClient_);
+    // The parameter page and the iPLC page show the same parameters: a write on either
+    // refreshes the other's row.
+    framParameter_->page().refreshIplcParameter = [this](const ParameterEntry& entry) {
+        framLPCM_->page().RefreshIplcRow(entry.PrNumber);
+    };
+    framLPCM_->page().setParameterCell = [this](uint16_t pr, const QString& cell) {
+        ParameterGridModel& grid = framParameter_->page().grid();
+        for (int r = 1; r < grid.gridRowCount(); ++r) {
+            if (ParsePrNumberText(grid.cell(r, 0)) == std::optional<uint32_t>(pr)) {
+                grid.setCell(r, 2, cell);
+            }
+        }
+    };
+    framLPCM_->page().showParameterDetails = [this] {
+        framParameter_->page().ShowParameterDetails();
+    };
     framZeroDrift_ = new TframZeroDriftCorrection(ctx_, nullptr);
     for (QWidget* page : {static_cast<QWidget*>(framParameter_), static_cast<QWidget*>(framDebug_),
                           static_cast<QWidget*>(frameWave_), static_cast<QWidget*>(framLPCM_)}) {

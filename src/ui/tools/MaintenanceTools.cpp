@@ -2,6 +2,7 @@
 
 #include "shell/AppContext.h"
 #include "shell/TfrmMain.h"
+#include "tools/TfrmEEPROMTool.h"
 #include "tools/TfrmGain.h"
 
 namespace tevra {
@@ -17,6 +18,8 @@ void showTool(QWidget* w) {
 
 void CreateMaintenanceTools(AppContext& ctx, TfrmMain& main) {
     auto* gain = new TfrmGain(ctx, &main);
+    auto* eeprom = new TfrmEEPROMTool(ctx, &main);
+    main.setMenuAction(QStringLiteral("pmiEEPROM"), [eeprom] { showTool(eeprom); });
     main.setMenuAction(QStringLiteral("pmiGain"), [gain] { showTool(gain); });
     // "连接后自动弹出": the gain window opens after connecting, for the administrator who
     // has opened the developer tools.

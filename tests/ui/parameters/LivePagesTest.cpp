@@ -2,21 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
 #include "MainWindowFixture.h"
 #include "parameters/AlarmPage.h"
+#include "parameters/IplcPage.h"
 #include "parameters/MonitorPage.h"
+#include "parameters/ParameterPage.h"
+#include "parameters/TframLPCM.h"
 #include "parameters/TframMonitor.h"
+#include "parameters/TframParameter.h"
 #include "parameters/TframServoError.h"
 #include "parameters/TfrmMoni.h"
 #include "parameters/TfrmSvoErr.h"
 #include "shell/LampShape.h"
+#include "shell/TipMessages.h"
 
 namespace tevra {
 namespace {
+
+// When TEVRA_SCREENSHOT_DIR is set, the window is saved there as PNG.
+void shot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("TEVRA_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QCoreApplication::processEvents();
+        w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+    }
+}
 
 int RowOfCode(const ParameterGridModel& grid, const QString& code) {
     for (int r = 1; r < grid.gridRowCount(); ++r) {
@@ -58,6 +76,8 @@ TEST(AlarmPageWindow, LampCaptionAndRowsFollowTheDriveWithinATick) {
     Q_EMIT view->clicked(view->model()->index(err03 - 1, 0));
     EXPECT_TRUE(view->toolTip().startsWith(QStringLiteral(u"报警号:Err03  报警名称：")));
 
+    shot(main.frmSvoErr(), QStringLiteral("alarms"));
+    shot(&main, QStringLiteral("main-alarm"));
     f.drive().clearAlarms();
     f.tick();
     EXPECT_EQ(main.shpServoError()->color(), LampShape::grey());
@@ -94,6 +114,53 @@ TEST(MonitorPageWindow, ValuesOnlyWhileShowing) {
     EXPECT_TRUE(grid.cell(volt, 1).startsWith(QStringLiteral(" 31")))
         << grid.cell(volt, 1).toStdString();
     EXPECT_EQ(grid.cell(volt, 2), QStringLiteral("V"));
+    shot(main.frmMoni(), QStringLiteral("monitor"));
+}
+
+TEST(IplcPageWindow, ShowsTheDrivesSegmentsAndWritesThroughTheButtons) {
+    test::MainWindowFixture f;
+    TfrmMain& main = *f.main;
+    main.show();
+    f.drive().setRam(0xC8, 0x3102);
+    ASSERT_TRUE(main.btnLPCMClick());
+    f.connectLink();
+    f.tick();
+    TframLPCM* page = main.framLPCM();
+    IplcPage& iplc = page->page();
+    EXPECT_FALSE(iplc.IplcRefreshRequested);
+    EXPECT_EQ(iplc.grid().cell(2, 2).trimmed(), QString::number(f.drive().ram32(0xC1)));
+    // Segment 2: its control word in the buttons.
+    auto* list = page->findChild<QListWidget*>(QStringLiteral("lbLPCMTitle"));
+    list->setCurrentRow(1);
+    EXPECT_EQ(page->findChild<QGroupBox*>(QStringLiteral("gbxCtrlWord"))->title(),
+              QStringLiteral(u"段2控制字设置"));
+    EXPECT_TRUE(page->findChild<QRadioButton*>(QStringLiteral("rbtnTigMod2"))->isChecked());
+    EXPECT_TRUE(page->findChild<QRadioButton*>(QStringLiteral("rbtnOrientationMod1"))->isChecked());
+    EXPECT_TRUE(page->findChild<QRadioButton*>(QStringLiteral("rbtnStopSignal1"))->isChecked());
+    shot(&main, QStringLiteral("iplc"));
+
+    // Torque mode, end output, continuous run: written and read back into both grids.
+    page->findChild<QRadioButton*>(QStringLiteral("rbtnOrientationMod3"))->click();
+    page->findChild<QRadioButton*>(QStringLiteral("rbtnTigMod3"))->click();
+    page->findChild<QRadioButton*>(QStringLiteral("rbtnEndOutPutMod1"))->click();
+    page->findChild<QRadioButton*>(QStringLiteral("rbtnStartupOutPutMod0"))->click();
+    page->findChild<QRadioButton*>(QStringLiteral("rbtnStopSignal0"))->click();
+    page->findChild<QPushButton*>(QStringLiteral("btnSetSectLPCMCtrlWord"))->click();
+    EXPECT_EQ(f.drive().ram(0xC8), 0x6203);
+    const ParameterGridModel& params = main.framParameter()->page().grid();
+    for (int r = 1; r < params.gridRowCount(); ++r) {
+        if (params.cell(r, 0) == QStringLiteral("C8")) {
+            EXPECT_EQ(params.cell(r, 2), QStringLiteral("   25091"));
+        }
+    }
+    // The origin group: the edits as read, one changed and written.
+    auto* speed = page->findChild<QLineEdit*>(QStringLiteral("edtLpcmJogSp"));
+    EXPECT_EQ(speed->text(), QString::number(f.drive().ram(0xB7)));
+    speed->setText(QStringLiteral("450"));
+    page->findChild<QPushButton*>(QStringLiteral("btnSetFindORG"))->click();
+    EXPECT_EQ(f.drive().ram(0xB7), 450);
+    ASSERT_FALSE(f.dialogs.entries.empty());
+    EXPECT_EQ(f.dialogs.entries.back().text, TipMessages()[23]);
 }
 
 }  // namespace
