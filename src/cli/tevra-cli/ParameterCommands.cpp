@@ -16,22 +16,6 @@ namespace tevra::cli {
 
 namespace {
 
-// The identity texts as the connection page shows them after connecting.
-DriveIdentityTexts ReadIdentity(CliContext& ctx) {
-    auto info = [&](uint8_t code) {
-        QString text;
-        return ctx.link->ReadInfoString(code, text) ? text : QStringLiteral(u"获取失败！");
-    };
-    DriveIdentityTexts id;
-    id.DriTypeLab = info(3);
-    id.DriUseIDLab = info(4);
-    id.SoftVerLab = info(5);
-    id.SoftDateLab = info(6);
-    id.SoftNoteLab = info(7);
-    id.ModelName = ModelList(ctx.folders).selectedModel();
-    return id;
-}
-
 // Progress on the terminal: a dot every 64 steps.
 class ConsoleProgress : public StatusProgress {
   public:
@@ -52,22 +36,13 @@ class ConsoleProgress : public StatusProgress {
     int steps_ = 0;
 };
 
-QStringList NoteLines(const QString& note) {
-    if (note.isEmpty()) {
-        return {};
-    }
-    QString text = note;
-    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-    return text.split(QLatin1Char('\n'));
-}
-
 int Backup(CliContext& ctx, const QStringList& args) {
     const QString fileName = WithDefaultExtension(args.at(0));
-    const DriveIdentityTexts identity = ReadIdentity(ctx);
+    const DriveIdentityTexts identity = ReadDriveIdentity(ctx);
     DialogReadFailures failures(ctx.dialogs);
     ConsoleProgress progress(ctx.out);
     ParameterFileContext pctx{*ctx.link, ctx.dialogs, failures, progress, ctx.folders};
-    const QStringList note = NoteLines(ctx.options.value(QStringLiteral("note")));
+    const QStringList note = NoteLinesArgument(ctx.options.value(QStringLiteral("note")));
     if (!BackupParameters(pctx, fileName, identity, QString(),
                           [&](const QString&) { return std::optional<QStringList>(note); })) {
         return kExitFailed;
@@ -109,7 +84,7 @@ int Import(CliContext& ctx, const QStringList& args) {
         ctx.err << barred.error().toString() << Qt::endl;
         return kExitFailed;
     }
-    const DriveIdentityTexts identity = ReadIdentity(ctx);
+    const DriveIdentityTexts identity = ReadDriveIdentity(ctx);
     DialogReadFailures failures(ctx.dialogs);
     ConsoleProgress progress(ctx.out);
     ParameterFileContext pctx{*ctx.link, ctx.dialogs, failures, progress, ctx.folders};

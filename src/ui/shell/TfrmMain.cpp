@@ -33,6 +33,7 @@
 #include "parameters/TframMonitor.h"
 #include "parameters/TframParameter.h"
 #include "parameters/TframServoError.h"
+#include "parameters/TfrmEncoder.h"
 #include "parameters/TfrmMoni.h"
 #include "parameters/TfrmSvoErr.h"
 #include "scope/TframeWave.h"
@@ -468,6 +469,28 @@ void TfrmMain::CreateToolWindows() {
     framConnect_->setProgressWindow(frmAutoExamCom_);
     frmSourceSelect_ = new TfrmSourceSelect(ctx_, frmAutoExamCom_, this);
     frmSourceSelect_->helpAction = [this] { OpenHelp(3); };
+    frmEncoder_ = new TfrmEncoder(ctx_, this);
+    frmEncoder_->setIdentity(
+        [this] {
+            // The identity the connection page shows, as the parameter page's backups take it.
+            DriveIdentityTexts id;
+            auto text = [this](const char* name) {
+                auto* label = framConnect_->findChild<QLabel*>(QString::fromLatin1(name));
+                return label != nullptr ? label->text() : QString();
+            };
+            id.DriTypeLab = text("DriTypeLab");
+            id.SoftVerLab = text("SoftVerLab");
+            id.DriUseIDLab = text("DriUseIDLab");
+            id.SoftNoteLab = text("SoftNoteLab");
+            id.SoftDateLab = text("SoftDateLab");
+            id.ModelName = ModelList(ctx_.folders).selectedModel();
+            return id;
+        },
+        &framParameter_->confirmedIdentity());
+    setMenuAction(QStringLiteral("pmiEncoder"), [this] {
+        frmEncoder_->show();
+        frmEncoder_->raise();
+    });
     setMenuAction(QStringLiteral("pmiSelectModel"), [this] {
         frmSourceSelect_->LoadModelList();
         openModal(frmSourceSelect_);

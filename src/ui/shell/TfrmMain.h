@@ -30,6 +30,7 @@ class TframZeroDriftCorrection;
 class TfrmAbout;
 class TfrmAutoExamCom;
 class TfrmCommSet;
+class TfrmEncoder;
 class TfrmMoni;
 class TfrmOptions;
 class TfrmSourceSelect;
@@ -96,6 +97,7 @@ class TfrmMain : public QMainWindow {
     TfrmZero* frmZero() const { return frmZero_; }
     TfrmSystMes* frmSystMes() const { return frmSystMes_; }
     TfrmAutoExamCom* frmAutoExamCom() const { return frmAutoExamCom_; }
+    TfrmEncoder* frmEncoder() const { return frmEncoder_; }
     TfrmSourceSelect* frmSourceSelect() const { return frmSourceSelect_; }
     LampShape* shpConnet() const { return shpConnet_; }
     LampShape* shpServoError() const { return shpServoError_; }
@@ -168,6 +170,7 @@ class TfrmMain : public QMainWindow {
     TfrmSvoErr* frmSvoErr_ = nullptr;
     TfrmSystMes* frmSystMes_ = nullptr;
     TfrmAutoExamCom* frmAutoExamCom_ = nullptr;
+    TfrmEncoder* frmEncoder_ = nullptr;
     TfrmAbout* frmAbout_ = nullptr;
     TfrmSourceSelect* frmSourceSelect_ = nullptr;
 };
