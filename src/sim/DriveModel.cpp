@@ -1,6 +1,8 @@
 #include "DriveModel.h"
 
+#include "DemoDebugRegisters.h"
 #include "DemoSignals.h"
+#include "debug/RegisterLookup.h"
 #include "description/AlarmSection.h"
 #include "description/ModelList.h"
 #include "description/ParameterSection.h"
@@ -99,6 +101,11 @@ std::optional<DriveModel> loadDriveModel(const ProgramFolders& folders, const QS
     } else {
         result.warnings << alarms.error().toString();
     }
+    for (const RegisterRow& row : readDspRegisterRows(folders)) {
+        if (const std::optional<uint16_t> address = parseRegisterAddress(row.Address)) {
+            result.dspRegisters.insert(row.Name, *address);
+        }
+    }
     if (auto encoder = LoadProtectedFile(folders, protected_file::kEncoderTable)) {
         result.encoderParameters = readEncoderDefaults(*encoder);
     } else {
@@ -147,8 +154,10 @@ void applyDriveModel(SimulatedDrive& drive, const DriveModel& model) {
     settings.alarmRegisters[0] = a.ErrStuReg1;
     settings.alarmRegisters[1] = a.ErrStuReg2;
     settings.alarmRegisters[2] = a.ErrStuReg3;
-    bindDemoSignals(drive, model.registers.isEmpty() ? demoRegisterAddresses() : model.registers,
-                    settings);
+    const QMap<QString, uint16_t> registers =
+        model.registers.isEmpty() ? demoRegisterAddresses() : model.registers;
+    bindDemoSignals(drive, registers, settings);
+    bindDemoDebugRegisters(drive, registers, model.dspRegisters);
 }
 
 }  // namespace tevra::sim

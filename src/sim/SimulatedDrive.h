@@ -155,6 +155,10 @@ class SimulatedDrive {
     std::array<uint16_t, 3> alarmRegisters() const;
     bool setAlarm(int code, bool on);
     void clearAlarms();
+    // Called with the drive's lock held whenever setAlarm switches on an alarm that was
+    // off, with its code and the RAM (kRamWords words) to record it in.
+    using AlarmRaisedHandler = std::function<void(int code, uint16_t* ram)>;
+    void setAlarmRaisedHandler(AlarmRaisedHandler handler);
 
     // Generated signals.
     void bindSignal(uint16_t address, const SignalSpec& spec);
@@ -249,6 +253,7 @@ class SimulatedDrive {
     QMap<uint16_t, uint16_t> encoderWorking_;
     QMap<uint16_t, uint16_t> encoderStored_;
     std::array<uint16_t, 3> alarmRegs_{};
+    AlarmRaisedHandler alarmRaised_;
     SignalGenerators signals_;
     std::optional<uint64_t> frozenIndex_;
     DriveFaults faults_;

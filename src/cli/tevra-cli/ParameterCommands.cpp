@@ -1,6 +1,8 @@
 // Parameter backup and import: the parameter page's backup and import buttons for a
 // production line, with the same file format, checks and import log.
 
+#include <QFileInfo>
+
 #include "CliCommand.h"
 #include "description/ModelList.h"
 #include "description/NoImportSection.h"
@@ -62,6 +64,10 @@ ParameterList ModelParameters(CliContext& ctx) {
 
 int Import(CliContext& ctx, const QStringList& args) {
     const QString fileName = WithDefaultExtension(args.at(0));
+    if (!QFileInfo(fileName).isFile()) {
+        ctx.err << "parameter file not found: " << fileName << Qt::endl;
+        return kExitFailed;
+    }
     const ParameterList entries = ModelParameters(ctx);
     uint32_t lastPr = 0;
     if (ctx.options.values.contains(QStringLiteral("last"))) {

@@ -49,11 +49,13 @@
 #include "shell/TfrmAbout.h"
 #include "shell/TfrmAutoExamCom.h"
 #include "shell/TfrmCommSet.h"
+#include "shell/TfrmHelp.h"
 #include "shell/TfrmOptions.h"
 #include "shell/TfrmTool.h"
 #include "shell/TfrmToolWord.h"
 #include "shell/TipMessages.h"
 #include "shell/UserDialogs.h"
+#include "shell/WindowPlacer.h"
 #include "tools/MaintenanceTools.h"
 #include "tools/TframZeroDriftCorrection.h"
 #include "tools/TfrmZero.h"
@@ -207,6 +209,8 @@ TfrmMain::TfrmMain(AppContext& ctx, StartupProgress* progress)
     }
     ApplyPermission();
     qApp->installEventFilter(this);
+    // Every dialog and tool window opens centred on this window or where it was saved.
+    new WindowPlacer(this);
 }
 
 TfrmMain::~TfrmMain() {
@@ -629,9 +633,8 @@ void TfrmMain::mmiCloseAllClick() {
 }
 
 void TfrmMain::OpenHelp(int topicIndex) {
-    const HelpLaunchResult r = OpenHelpTopic(ctx_.folders, HelpTopic(topicIndex));
-    if (!r.started && ctx_.dialogs) {
-        ctx_.dialogs->showMessage(r.message, caption::information(), MessageIcon::Information);
+    if (ctx_.dialogs) {
+        OpenHelpTopic(ctx_.folders, *ctx_.dialogs, HelpTopic(topicIndex), this);
     }
 }
 

@@ -2,10 +2,11 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
+
+#include "shell/PlatformTimer.h"
 
 class QAction;
 class QKeyEvent;
@@ -79,7 +80,7 @@ class TfrmMain : public QMainWindow {
     void EnableDeveloperTools();
 
     PollingScheduler& scheduler() { return *scheduler_; }
-    QTimer& timer2() { return timer2_; }
+    PlatformTimer& timer2() { return timer2_; }
     TframConnect* framConnect() const { return framConnect_; }
     TframParameter* framParameter() const { return framParameter_; }
     TframDebug* framDebug() const { return framDebug_; }
@@ -130,7 +131,7 @@ class TfrmMain : public QMainWindow {
     AppContext& ctx_;
     StartupProgress* progress_;
     std::unique_ptr<PollingScheduler> scheduler_;
-    QTimer timer2_;
+    PlatformTimer timer2_;
     bool shownOnce_ = false;
 
     QWidget* pnlTool_ = nullptr;

@@ -90,5 +90,29 @@ TEST_F(Programs, EncoderBackupChangeImportAndSave) {
     EXPECT_EQ(cli({QStringLiteral("encoder-save")}).exitCode, 1);
 }
 
+TEST_F(Programs, IplcShowsTheSegmentsAndWritesWithThePagesRules) {
+    const Result shown = cli({QStringLiteral("iplc")});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    const QStringList lines = shown.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 56 + 8 + 8);
+    EXPECT_TRUE(lines.contains(QStringLiteral(u"C1\tLPCM段1定长行程\t10000")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(u"脉冲系数\t1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        u"段2控制字\t0x3102 触发:自动运行 Y4:输出 Y5:不输出 X2:急停 定位:绝对定位")));
+
+    const Result written = cli({QStringLiteral("iplc-write"), QStringLiteral("C9"),
+                                QStringLiteral("-70000"), QStringLiteral("--eeprom")});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.out.endsWith(QStringLiteral(u"C9\tLPCM段2定长行程\t-70000\n")));
+    EXPECT_EQ(simCommand(QStringLiteral("eeprom 1592")),
+              QStringLiteral("eeprom 1592 = 61072 (0xEE90)"));
+    EXPECT_EQ(simCommand(QStringLiteral("eeprom 1594")),
+              QStringLiteral("eeprom 1594 = 65534 (0xFFFE)"));
+    const Result refused =
+        cli({QStringLiteral("iplc-write"), QStringLiteral("C5"), QStringLiteral("9000")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(simCommand(QStringLiteral("ram C5")), QStringLiteral("ram 00C5 = 1000 (0x03E8)"));
+}
+
 }  // namespace
 }  // namespace tevra

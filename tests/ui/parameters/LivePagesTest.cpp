@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 #include "MainWindowFixture.h"
+#include "description/ModelList.h"
+#include "description/ModelSnapshot.h"
 #include "parameters/AlarmPage.h"
 #include "parameters/EncoderDialog.h"
 #include "parameters/IplcPage.h"
@@ -205,6 +209,25 @@ TEST(EncoderWindow, BackupChangeImportThroughTheDialog) {
     EXPECT_EQ(f.drive().encoderStored().value(0x195), 105);
     f.tick();
     EXPECT_EQ(grid.cell(6, 2), QStringLiteral("   105"));
+}
+
+TEST(LivePages, AnotherModelRebuildsTheAlarmAndMonitorLists) {
+    test::MainWindowFixture f(true);
+    TfrmMain& main = *f.main;
+    const ParameterGridModel& alarms = main.framServoError()->page().grid();
+    EXPECT_EQ(RowOfCode(alarms, QStringLiteral("Err65")), -1) << "NC on the TVD-A04";
+    const ModelList models(f.ctx.folders);
+    const int a08 = static_cast<int>(models.names().indexOf(QStringLiteral("TVD-A08")));
+    ASSERT_GE(a08, 0);
+    auto snapshot = ReadModelSnapshot(f.ctx.folders, models, a08);
+    ASSERT_TRUE(snapshot.ok()) << snapshot.error().toString().toStdString();
+    f.ctx.modelLines = snapshot->lines;
+    f.ctx.modelChange.run(*snapshot);
+    EXPECT_GT(RowOfCode(alarms, QStringLiteral("Err65")), 0) << "the fan alarm of the TVD-A08";
+    const MonitorPage& monitor = main.framMonitor()->page();
+    EXPECT_EQ(monitor.grid().gridRowCount(), snapshot->monitors.size() + 1);
+    EXPECT_TRUE(std::all_of(monitor.items().resolved.begin(), monitor.items().resolved.end(),
+                            [](bool r) { return r; }));
 }
 
 }  // namespace
