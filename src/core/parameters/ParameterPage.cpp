@@ -170,8 +170,7 @@ void ParameterPage::WriteParameter() {
         const ParameterWriteResult result =
             WriteParameterValue(link_, pr, width, *value, {.ram = true, .eeprom = eeprom});
         ReadBackParameter();
-        if (!eeprom && trimText(entry.TypeName).isEmpty() &&
-            entry.Name.toUpper().contains(u"LPCM") && refreshIplcParameter) {
+        if ((result.ramWritten || result.eepromWritten) && refreshIplcParameter) {
             refreshIplcParameter(entry);
         }
         const int message = ImmediateWriteMessage(result, eeprom);
@@ -192,6 +191,9 @@ void ParameterPage::WriteParameter() {
     const ParameterWriteResult result =
         WriteParameterValue(link_, pr, width, *value, {.ram = false, .eeprom = true});
     ReadBackParameter();
+    if (result.eepromWritten && refreshIplcParameter) {
+        refreshIplcParameter(entry);
+    }
     if (result.eepromWritten) {
         dialogs_.showMessage(TipMessages()[28], caption::information(), MessageIcon::Information);
     } else {
