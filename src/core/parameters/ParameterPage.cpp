@@ -168,7 +168,7 @@ void ParameterPage::WriteParameter() {
             return;  // a type that is not written: nothing, and no message
         }
         const ParameterWriteResult result =
-            WriteParameterValue(link_, pr, width, *value, {.ram = true, .eeprom = eeprom});
+            WriteParameterValue(link_, pr, width, *value, StepsForEntry(entry, eeprom));
         ReadBackParameter();
         if ((result.ramWritten || result.eepromWritten) && refreshIplcParameter) {
             refreshIplcParameter(entry);
@@ -189,7 +189,7 @@ void ParameterPage::WriteParameter() {
         return;
     }
     const ParameterWriteResult result =
-        WriteParameterValue(link_, pr, width, *value, {.ram = false, .eeprom = true});
+        WriteParameterValue(link_, pr, width, *value, StepsForEntry(entry, true));
     ReadBackParameter();
     if (result.eepromWritten && refreshIplcParameter) {
         refreshIplcParameter(entry);
