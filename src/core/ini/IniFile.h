@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tevra {
 
@@ -18,8 +20,15 @@ namespace tevra {
 // - writing a key changes only that key's line (or adds one) and keeps every other line
 //   byte for byte, in its order; booleans are written "1" and "0".
 // Changes stay in memory until save(), which replaces the file atomically.
+//
+// Sections and keys are indexed once when the file is read (and kept up to date by
+// writes), so a lookup costs the same in a file of a million lines as in one of ten; a
+// line costs four bytes beside its text. Files larger than kMaxBytes are refused: they
+// read as missing.
 class IniFile {
   public:
+    static constexpr qsizetype kMaxBytes = 64 * 1024 * 1024;
+
     IniFile() = default;
     // Loads the file; a missing or unreadable file gives an empty one (exists() is false).
     explicit IniFile(const QString& path);
@@ -58,22 +67,53 @@ class IniFile {
     bool saveAs(const QString& path, QString* error = nullptr);
 
   private:
-    struct Line {
-        QByteArray raw;  // the line's bytes as read, without its line break
-        QString text;    // decoded and trimmed, for matching
+    // A section or key name by the hash of its case-folded text, and where it is: a
+    // section's ordinal among the section headers, or a key's line.
+    struct NameEntry {
+        uint32_t hashHigh;
+        uint32_t hashLow;
+        uint32_t at;
+        uint64_t hash() const { return (uint64_t(hashHigh) << 32) | hashLow; }
+        bool operator<(const NameEntry& o) const {
+            return hash() != o.hash() ? hash() < o.hash() : at < o.at;
+        }
     };
-    static Line makeLine(const QByteArray& raw);
+    static NameEntry entry(uint64_t hash, uint32_t at);
+
     void parse(const QByteArray& bytes);
-    // Index of the header line of the first section named `section`, or -1.
+    QByteArrayView lineBytes(qsizetype line) const;
+    QString lineText(qsizetype line) const;
+    void rebuildIndex();
+    // Ordinal of the first section named `section`, or -1.
     qsizetype findSection(const QString& section) const;
-    // Index of the key's line inside the section starting at `header`, or -1.
-    qsizetype findKey(qsizetype header, const QString& key) const;
-    qsizetype sectionEnd(qsizetype header) const;
+    // Line of the first key named `key` in the section with ordinal `ordinal`, or -1.
+    qsizetype findKey(qsizetype ordinal, const QString& key) const;
+    // The line after the last of the section with ordinal `ordinal`.
+    qsizetype sectionEnd(qsizetype ordinal) const;
+    // The names that come first among `entries` (sorted), as positions in file order.
+    template <typename NameOf>
+    std::vector<uint32_t> firstOccurrences(const NameEntry* begin, const NameEntry* end,
+                                           NameOf nameOf) const;
+    // Line edits that keep the index up to date.
+    void insertLine(qsizetype line, const QByteArray& bytes);
+    void replaceLine(qsizetype line, const QByteArray& bytes);
+    void removeLine(qsizetype line);
+    void shiftIndex(qsizetype fromLine, int by);
 
     QString path_;
     bool exists_ = false;
     bool modified_ = false;
-    QVector<Line> lines_;
+    QByteArray bytes_;               // the file as read
+    std::vector<QByteArray> edits_;  // lines written since
+    // Per line: its offset in bytes_ (it ends at the next CR or LF), or kEdited and its
+    // index in edits_.
+    std::vector<uint32_t> lines_;
+    std::vector<uint32_t> headers_;        // lines of the section headers, in file order
+    std::vector<NameEntry> sectionNames_;  // one per header (at: ordinal), sorted
+    // Key lines of the section with ordinal k: keys_[keyBegin_[k] .. keyBegin_[k + 1]),
+    // sorted by name (at: line).
+    std::vector<uint32_t> keyBegin_ = {0};
+    std::vector<NameEntry> keys_;
 };
 
 }  // namespace tevra

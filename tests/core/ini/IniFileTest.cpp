@@ -75,3 +75,35 @@ TEST(IniFile, GbkValuesAndAtomicSave) {
                   "[DriverType]\r\n0=演示型 A\r\n[Default]\r\nSelectModel=演示型 B\r\n")));
     EXPECT_FALSE(IniFile(dir.file("none.ini")).exists());
 }
+
+// Names are found through an index kept up to date by every write; it must keep the rules:
+// GBK lines are read as text (a "]" byte inside a character is no bracket), names match
+// without regard to case beyond ASCII, and the first section and key still win after keys
+// are added and deleted around them.
+TEST(IniFile, IndexKeepsTheRulesThroughWrites) {
+    QByteArray bytes = "k0=before any section\r\n[S]\r\n";
+    bytes += "[\x81\x5D=1\r\n";  // a key: the second byte belongs to the character
+    bytes += "after=2\r\n";
+    bytes += toGbk(QStringLiteral("[ΑΒΓ]\r\nΔ=greek\r\n"));
+    bytes += "[A]\r\nk=1\r\nk=2\r\n\r\n[B]\r\nx=1\r\n[a]\r\nz=9\r\n";
+    IniFile ini = IniFile::fromBytes(bytes);
+    EXPECT_FALSE(ini.hasKey("", "k0"));
+    EXPECT_EQ(ini.readString("S", "after"), QStringLiteral("2"));
+    EXPECT_EQ(ini.readString("S", QStringLiteral("[") + fromGbk("\x81\x5D")), QStringLiteral("1"));
+    EXPECT_EQ(ini.readString(QStringLiteral("αβγ"), QStringLiteral("δ")), QStringLiteral("greek"));
+
+    ini.deleteKey("a", "K");
+    EXPECT_EQ(ini.readString("A", "k"), QStringLiteral("2"));
+    ini.writeString("A", "new", "3");
+    ini.writeString("a", "z", "5");  // the first [A], not the later [a]
+    ini.writeString("B", "x", "7");
+    ini.writeString("C", "c", "8");
+    EXPECT_EQ(ini.keys("A"), (QStringList{"k", "new", "z"}));
+    EXPECT_EQ(ini.sections(), (QStringList{"S", QStringLiteral("ΑΒΓ"), "A", "B", "C"}));
+    EXPECT_EQ(ini.readString("B", "x"), QStringLiteral("7"));
+    EXPECT_EQ(ini.readString("c", "C"), QStringLiteral("8"));
+    QByteArray expected = "k0=before any section\r\n[S]\r\n[\x81\x5D=1\r\nafter=2\r\n";
+    expected += toGbk(QStringLiteral("[ΑΒΓ]\r\nΔ=greek\r\n"));
+    expected += "[A]\r\nk=2\r\nnew=3\r\nz=5\r\n\r\n[B]\r\nx=7\r\n[a]\r\nz=9\r\n[C]\r\nc=8\r\n";
+    EXPECT_EQ(ini.toBytes(), expected);
+}
