@@ -68,15 +68,26 @@ QString JoinNoteLines(const QStringList& lines) {
 }
 
 QStringList SplitNoteLines(const QString& value, int lineCount) {
+    // Only the first kMaxNoteChars characters count; once the "%" marks are used up every
+    // further piece is empty, so a LineNum far beyond them (a damaged file) adds no more
+    // than the default count of empty lines, and never more than kMaxNoteLines.
+    const QStringView note = QStringView(value).left(kMaxNoteChars);
+    const qsizetype marks = note.count(u'%');
+    const qsizetype pieces =
+        std::min<qsizetype>(
+            {qsizetype(lineCount), std::max<qsizetype>(marks, 100), qsizetype(kMaxNoteLines)}) +
+        1;
     QStringList out;
-    QString rest = value;
-    // Once the "%" marks are used up every further piece is empty; a LineNum far beyond
-    // them (a damaged file) adds no more than the default count of empty lines.
-    lineCount = std::min<qsizetype>(lineCount, std::max<qsizetype>(value.count(u'%'), 100));
-    for (int i = 0; i <= lineCount; ++i) {
-        rest.remove(0, rest.indexOf(QLatin1Char('%')) + 1);
-        const qsizetype end = rest.indexOf(QLatin1Char('%'));
-        out.append(end < 0 ? QString() : rest.left(end));
+    if (pieces <= 0) {
+        return out;
+    }
+    out.reserve(pieces);
+    // Piece i is the text between the (i + 1)th and the (i + 2)th mark.
+    qsizetype mark = note.indexOf(u'%');
+    while (out.size() < pieces) {
+        const qsizetype next = mark < 0 ? -1 : note.indexOf(u'%', mark + 1);
+        out.append(next < 0 ? QString() : note.sliced(mark + 1, next - mark - 1).toString());
+        mark = next;
     }
     return out;
 }

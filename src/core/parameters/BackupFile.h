@@ -55,7 +55,10 @@ QByteArray BackupFileBytes(const QStringList& lines);
 QString JoinNoteLines(const QStringList& lines);
 // The note lines of a ParaNote value with LineNum: lineCount + 1 pieces, each the text
 // after the next "%" up to the "%" after it (empty when there is none). A note written by
-// JoinNoteLines gives its lines followed by one empty line.
+// JoinNoteLines gives its lines followed by one empty line. A damaged or hostile file
+// gives at most kMaxNoteLines + 1 pieces, from the first kMaxNoteChars characters.
+constexpr int kMaxNoteLines = 1000;
+constexpr qsizetype kMaxNoteChars = 100'000;
 QStringList SplitNoteLines(const QString& value, int lineCount);
 
 // The keys a reader of a backup file uses.

@@ -203,12 +203,8 @@ NoteViewContent ViewNoteContent(const BackupFileInfo& info, const QString& fileN
 bool ConfirmParameterFileImport(ParameterFileContext& ctx, const BackupFileInfo& info,
                                 uint32_t startAddress, const DriveIdentityTexts& identity,
                                 ConfirmedFileIdentity& confirmed, const NoteViewer& viewNote) {
-    if (!viewNote(ImportNoteContent(info))) {
-        return false;
-    }
-    confirmed.DriveType = identity.DriTypeLab;
-    confirmed.Version = identity.SoftVerLab;
-
+    // The file's identity comes first: a file of another drive, or no backup at all, is
+    // refused before its note is split and shown.
     const QString driveType = trimText(identity.DriTypeLab);
     const QString fileType = trimText(info.HardType);
     if (!equalsNoCase(fileType, driveType)) {
@@ -223,6 +219,12 @@ bool ConfirmParameterFileImport(ParameterFileContext& ctx, const BackupFileInfo&
         ctx.dialogs.showMessage(TipMessages()[16], caption::error(), MessageIcon::Error);
         return false;
     }
+    if (!viewNote(ImportNoteContent(info))) {
+        return false;
+    }
+    confirmed.DriveType = identity.DriTypeLab;
+    confirmed.Version = identity.SoftVerLab;
+
     const QString version = trimText(identity.SoftVerLab);
     const QString fileVersion = trimText(info.ParaVer);
     if (!equalsNoCase(fileVersion, version) &&

@@ -90,11 +90,11 @@ NoteViewContent ImportNoteContent(const BackupFileInfo& info);
 NoteViewContent ViewNoteContent(const BackupFileInfo& info, const QString& fileName,
                                 const QString& dwtDriveType);
 
-// The checks before an import of a parameter file or an encoder parameter file: the note
+// The checks before an import of a parameter file or an encoder parameter file: the file's
+// HardType must equal the drive type (ignoring case, message 15) and its ParaStrAdr must be
+// `startAddress` (message 16), before anything else of the file is read; then the note
 // viewer must be confirmed (the drive's type and version are then remembered in
-// `confirmed`), the file's HardType must equal the drive type (ignoring case, message 15),
-// its ParaStrAdr must be `startAddress` (message 16), and a different ParaVer must be
-// accepted by the user (message 17).
+// `confirmed`), and a different ParaVer must be accepted by the user (message 17).
 bool ConfirmParameterFileImport(ParameterFileContext& ctx, const BackupFileInfo& info,
                                 uint32_t startAddress, const DriveIdentityTexts& identity,
                                 ConfirmedFileIdentity& confirmed, const NoteViewer& viewNote);

@@ -79,8 +79,11 @@ TEST(BackupFileFormat, NoteLinesSplitAtPercentMarks) {
     }
     EXPECT_EQ(JoinNoteLines({"a", "b"}), QStringLiteral("%a%b%"));
     EXPECT_EQ(JoinNoteLines({}), QStringLiteral("%"));
-    // A damaged LineNum does not produce millions of lines.
+    // A damaged LineNum does not produce millions of lines, nor do millions of marks.
     EXPECT_LE(SplitNoteLines(QStringLiteral("%a%"), 2000000000).size(), 101);
+    const QStringList hostile = SplitNoteLines(QString(3'000'000, u'%'), 2000000000);
+    EXPECT_EQ(hostile.size(), kMaxNoteLines + 1);
+    EXPECT_TRUE(hostile.back().isEmpty());
 }
 
 TEST(BackupFileFormat, ReaderDefaultsForMissingKeys) {

@@ -226,7 +226,12 @@ TEST_F(ImportFileTest, ChecksTheFileBeforeAnythingIsSent) {
         } else {
             EXPECT_TRUE(dialogs_.entries.empty());
         }
-        EXPECT_EQ(confirmed_.DriveType, QStringLiteral("TVD-A04"));
+        // A file of another drive is refused before its note is shown and confirmed.
+        const bool identityMatches = c.imported || !c.answers.empty();
+        EXPECT_EQ(viewed_.size(), identityMatches ? 1u : 0u);
+        EXPECT_EQ(confirmed_.DriveType, identityMatches ? QStringLiteral("TVD-A04") : QString());
+        viewed_.clear();
+        confirmed_ = {};
     }
 }
 
