@@ -14,6 +14,9 @@ namespace tevra {
 namespace {
 
 constexpr int kBlock = 8;
+// A drive description is some hundred kilobytes; a larger file than this is refused
+// unread, so that a damaged or hostile one cannot take the program's memory and time.
+constexpr qint64 kMaxProtectedFileBytes = 8 * 1024 * 1024;
 
 QByteArrayView trimBytes(QByteArrayView bytes) {
     qsizetype begin = 0;
@@ -84,6 +87,13 @@ DescriptionResult<QByteArray> readAndDecode(const QString& path, const QString& 
     if (!info.exists() || info.isDir()) {
         return error(DescriptionErrorKind::FileMissing,
                      QStringLiteral("the file does not exist (%1)").arg(path), shownName);
+    }
+    if (info.size() > kMaxProtectedFileBytes) {
+        return error(DescriptionErrorKind::FileUnreadable,
+                     QStringLiteral("the file is too large (%1, %2 bytes at most)")
+                         .arg(path)
+                         .arg(kMaxProtectedFileBytes),
+                     shownName);
     }
     auto bytes = readFileBytes(path);
     if (!bytes) {

@@ -31,6 +31,12 @@ QVector<SectionSpan> findSections(const DescriptionText& text, HeaderMatch match
                                   QStringView header, int scanLimit) {
     QVector<SectionSpan> spans;
     const qsizetype n = text.size();
+    // ends[i]: the first line at or after i that ends a section (n when none), so that
+    // finding a section's end does not walk it.
+    std::vector<int32_t> ends(size_t(n) + 1, int32_t(n));
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        ends[size_t(i)] = endsSection(text.line(i)) ? int32_t(i) : ends[size_t(i) + 1];
+    }
     for (qsizetype h = 0; h < n; ++h) {
         if (!isHeader(text.line(h), match, header)) {
             continue;
@@ -38,15 +44,57 @@ QVector<SectionSpan> findSections(const DescriptionText& text, HeaderMatch match
         SectionSpan s;
         s.header = h;
         s.begin = h + 1;
-        const qsizetype last = std::min<qsizetype>(n, h + 1 + scanLimit);
-        qsizetype i = s.begin;
-        while (i < last && !endsSection(text.line(i))) {
-            ++i;
-        }
-        s.end = i;
+        const qsizetype last = std::min<qsizetype>(n, h + 1 + std::max(scanLimit, 0));
+        s.end = std::min<qsizetype>(last, ends[size_t(s.begin)]);
         spans.append(s);
     }
     return spans;
+}
+
+SectionFields::SectionFields(qsizetype lineCount, int fieldCount)
+    : fieldCount_(fieldCount), kind_(size_t(lineCount), kNone) {}
+
+void SectionFields::set(qsizetype line, int field) {
+    kind_[size_t(line)] = int8_t(field);
+}
+
+void SectionFields::setBad(qsizetype line) {
+    kind_[size_t(line)] = kBad;
+}
+
+void SectionFields::finish() {
+    const size_t n = kind_.size();
+    lastOf_.assign(size_t(fieldCount_) * n, -1);
+    nextBad_.assign(n + 1, -1);
+    for (int f = 0; f < fieldCount_; ++f) {
+        int32_t* last = lastOf_.data() + size_t(f) * n;
+        int32_t seen = -1;
+        for (size_t i = 0; i < n; ++i) {
+            if (kind_[i] == f) {
+                seen = int32_t(i);
+            }
+            last[i] = seen;
+        }
+    }
+    for (size_t i = n; i-- > 0;) {
+        nextBad_[i] = kind_[i] == kBad ? int32_t(i) : nextBad_[i + 1];
+    }
+}
+
+qsizetype SectionFields::last(const SectionSpan& span, int field) const {
+    if (span.end <= span.begin) {
+        return -1;
+    }
+    const int32_t at = lastOf_[size_t(field) * kind_.size() + size_t(span.end - 1)];
+    return at >= span.begin ? at : -1;
+}
+
+qsizetype SectionFields::firstBad(const SectionSpan& span) const {
+    if (span.end <= span.begin) {
+        return -1;
+    }
+    const int32_t at = nextBad_[size_t(span.begin)];
+    return at >= 0 && at < span.end ? at : -1;
 }
 
 std::optional<QString> keyLineValue(QStringView line, QStringView keyWithEquals,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "description/DescriptionResult.h"
 #include "description/ProtectedTextFile.h"
@@ -48,6 +49,35 @@ enum class HeaderMatch {
 
 QVector<SectionSpan> findSections(const DescriptionText& text, HeaderMatch match,
                                   QStringView header, int scanLimit);
+
+// The key lines of a text, each read once, for readers whose sections may overlap (a
+// pattern header need not begin with "[", so it does not end the section before it, and a
+// text of such headers would have every line read by every section over it). A reader
+// marks the field each line sets; a section's value of a field is then its last line
+// setting it, found without walking the section again.
+class SectionFields {
+  public:
+    SectionFields(qsizetype lineCount, int fieldCount);
+    // Line `line` sets `field`; or it is a line the reader refuses.
+    void set(qsizetype line, int field);
+    void setBad(qsizetype line);
+    // After the last set(): builds the look-ups.
+    void finish();
+    // The last line of the span that sets `field`, or -1.
+    qsizetype last(const SectionSpan& span, int field) const;
+    // The first refused line of the span, or -1.
+    qsizetype firstBad(const SectionSpan& span) const;
+
+  private:
+    static constexpr int8_t kNone = -1;
+    static constexpr int8_t kBad = -2;
+    int fieldCount_;
+    std::vector<int8_t> kind_;
+    // lastOf_[field * n + i]: the last line <= i that sets the field, or -1.
+    std::vector<int32_t> lastOf_;
+    // nextBad_[i]: the first refused line >= i, or -1.
+    std::vector<int32_t> nextBad_;
+};
 
 // A key line: when `line` contains `keyWithEquals` ("Name=") without regard to case, the
 // line with every occurrence of `prefix` removed (without regard to case), trimmed.

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "description/SignalSections.h"
 
 #include "description/SectionScanner.h"
@@ -17,34 +19,72 @@ struct Signal {
     int32_t coefficient = 0;
 };
 
+enum SignalField { kName, kReg, kHint, kUnit, kCoefficient, kSignalFields };
+
 DescriptionResult<QVector<Signal>> readSignals(const QStringList& lines, const QString& file,
                                                QStringView pattern, const QString& section) {
     const DescriptionText text(lines, file);
     const SectionErrors errors(text, section);
-    QVector<Signal> out;
-    for (const SectionSpan& span : findSections(text, HeaderMatch::Pattern, pattern, kScanLimit)) {
-        Signal s;
-        for (qsizetype i = span.begin; i < span.end; ++i) {
+    const QVector<SectionSpan> spans =
+        findSections(text, HeaderMatch::Pattern, pattern, kScanLimit);
+    // Each line in a section is read once, however many sections it lies in.
+    std::vector<QString> values(size_t(text.size()));
+    std::vector<int32_t> coefficients(size_t(text.size()));
+    // Sections come in file order and none ends before the one before it: the lines a
+    // section shares with those before it are the first of its lines.
+    qsizetype readTo = 0;
+    SectionFields fields(text.size(), kSignalFields);
+    for (const SectionSpan& span : spans) {
+        for (qsizetype i = std::max(span.begin, readTo); i < span.end; ++i) {
             const QStringView line = text.line(i);
             if (line.startsWith(u';')) {
                 continue;
             }
+            QString& value = values[size_t(i)];
             if (auto v = keyLineValue(line, u"Name=", u"Name=")) {
-                s.name = fitField(*v, 50);
+                value = fitField(*v, 50);
+                fields.set(i, kName);
             } else if (auto v = keyLineValue(line, u"Reg=", u"Reg=")) {
-                s.registerName = fitField(*v, 50);
+                value = fitField(*v, 50);
+                fields.set(i, kReg);
             } else if (auto v = keyLineValue(line, u"Hint=", u"Hint=")) {
-                s.hint = fitField(*v, 100);
+                value = fitField(*v, 100);
+                fields.set(i, kHint);
             } else if (auto v = keyLineValue(line, u"Unit=", u"Unit=")) {
-                s.unit = fitField(*v, 10);
+                value = fitField(*v, 10);
+                fields.set(i, kUnit);
             } else if (auto v = keyLineValue(line, u"Coefficient=", u"Coefficient=")) {
-                auto c = parseDecimalField32(*v);
-                if (!c) {
-                    return errors.badNumber(i, QStringLiteral("Coefficient"), *v,
-                                            QStringLiteral("a decimal integer"));
+                value = *v;
+                if (auto c = parseDecimalField32(*v)) {
+                    coefficients[size_t(i)] = *c;
+                    fields.set(i, kCoefficient);
+                } else {
+                    fields.setBad(i);
                 }
-                s.coefficient = *c;
             }
+        }
+        readTo = std::max(readTo, span.end);
+    }
+    fields.finish();
+    QVector<Signal> out;
+    out.reserve(spans.size());
+    for (const SectionSpan& span : spans) {
+        if (const qsizetype bad = fields.firstBad(span); bad >= 0) {
+            return errors.badNumber(bad, QStringLiteral("Coefficient"), values[size_t(bad)],
+                                    QStringLiteral("a decimal integer"));
+        }
+        Signal s;
+        auto take = [&](int field, QString& into) {
+            if (const qsizetype at = fields.last(span, field); at >= 0) {
+                into = values[size_t(at)];
+            }
+        };
+        take(kName, s.name);
+        take(kReg, s.registerName);
+        take(kHint, s.hint);
+        take(kUnit, s.unit);
+        if (const qsizetype at = fields.last(span, kCoefficient); at >= 0) {
+            s.coefficient = coefficients[size_t(at)];
         }
         out.append(std::move(s));
     }

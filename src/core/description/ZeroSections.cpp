@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "description/ZeroSections.h"
 
 #include "description/SectionScanner.h"
@@ -5,34 +7,74 @@
 
 namespace tevra {
 
+namespace {
+enum ZeroField { kName, kPara, kReg, kHint, kPermission, kZeroFields };
+}  // namespace
+
 DescriptionResult<ZeroList> ReadZeroSections(const QStringList& systemLines, const QString& file) {
     constexpr int kScanLimit = 100;
     const DescriptionText text(systemLines, file);
     const SectionErrors errors(text, QStringLiteral("[...Zero]"));
-    ZeroList out;
-    for (const SectionSpan& span : findSections(text, HeaderMatch::Pattern, u"Zero]", kScanLimit)) {
-        ZeroEntry e;
-        for (qsizetype i = span.begin; i < span.end; ++i) {
+    const QVector<SectionSpan> spans =
+        findSections(text, HeaderMatch::Pattern, u"Zero]", kScanLimit);
+    // Each line in a section is read once, however many sections it lies in.
+    std::vector<QString> values(size_t(text.size()));
+    std::vector<uint16_t> numbers(size_t(text.size()));
+    // Sections come in file order and none ends before the one before it: the lines a
+    // section shares with those before it are the first of its lines.
+    qsizetype readTo = 0;
+    SectionFields fields(text.size(), kZeroFields);
+    for (const SectionSpan& span : spans) {
+        for (qsizetype i = std::max(span.begin, readTo); i < span.end; ++i) {
             const QStringView line = text.line(i);
             if (line.startsWith(u';')) {
                 continue;
             }
+            QString& value = values[size_t(i)];
             if (auto v = keyLineValue(line, u"Name=", u"Name=")) {
-                e.Name = fitField(*v, 50);
+                value = fitField(*v, 50);
+                fields.set(i, kName);
             } else if (auto v = keyLineValue(line, u"Para=", u"Para=Pr")) {
-                auto n = parseHexField16(*v);
-                if (!n) {
-                    return errors.badNumber(i, QStringLiteral("ParaNumber"), *v,
-                                            QStringLiteral("a hexadecimal parameter number"));
+                value = *v;
+                if (auto n = parseHexField16(*v)) {
+                    numbers[size_t(i)] = *n;
+                    fields.set(i, kPara);
+                } else {
+                    fields.setBad(i);
                 }
-                e.ParaNumber = *n;
             } else if (auto v = keyLineValue(line, u"Reg=", u"Reg=")) {
-                e.RegisterName = fitField(*v, 52);
+                value = fitField(*v, 52);
+                fields.set(i, kReg);
             } else if (auto v = keyLineValue(line, u"Hint=", u"Hint=")) {
-                e.Hint = fitField(*v, 1000);
+                value = fitField(*v, 1000);
+                fields.set(i, kHint);
             } else if (auto v = keyLineValue(line, u"Permission=", u"Permission=")) {
-                e.Permission = fitField(*v, 10);
+                value = fitField(*v, 10);
+                fields.set(i, kPermission);
             }
+        }
+        readTo = std::max(readTo, span.end);
+    }
+    fields.finish();
+    ZeroList out;
+    out.reserve(spans.size());
+    for (const SectionSpan& span : spans) {
+        if (const qsizetype bad = fields.firstBad(span); bad >= 0) {
+            return errors.badNumber(bad, QStringLiteral("ParaNumber"), values[size_t(bad)],
+                                    QStringLiteral("a hexadecimal parameter number"));
+        }
+        ZeroEntry e;
+        auto take = [&](int field, QString& into) {
+            if (const qsizetype at = fields.last(span, field); at >= 0) {
+                into = values[size_t(at)];
+            }
+        };
+        take(kName, e.Name);
+        take(kReg, e.RegisterName);
+        take(kHint, e.Hint);
+        take(kPermission, e.Permission);
+        if (const qsizetype at = fields.last(span, kPara); at >= 0) {
+            e.ParaNumber = numbers[size_t(at)];
         }
         out.append(std::move(e));
     }

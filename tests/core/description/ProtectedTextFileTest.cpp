@@ -141,6 +141,13 @@ TEST_F(ProtectedFiles, MissingAndCorruptFilesNameTheFile) {
     EXPECT_EQ(split.error().kind, DescriptionErrorKind::NotHex);
     EXPECT_TRUE(split.error().toString().contains(QStringLiteral("\\System\\Gain.ddt")));
 
+    // A file far larger than any description is refused unread.
+    program.write(QStringLiteral("System/Encoder.ddt"), QByteArray(9 * 1024 * 1024, '0'));
+    auto huge = LoadProtectedFile(folders, QStringLiteral("\\System\\Encoder.ddt"));
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.error().kind, DescriptionErrorKind::FileUnreadable);
+    EXPECT_TRUE(huge.error().toString().contains(QStringLiteral("too large")));
+
     // Nothing is extracted from a corrupt file, and an older copy is kept.
     temp.write(QStringLiteral("Gain.dat"), "old");
     EXPECT_FALSE(

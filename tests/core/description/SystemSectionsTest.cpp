@@ -80,6 +80,35 @@ TEST(SignalSections, ScanLimitIsOneHundredLines) {
     EXPECT_TRUE((*waves)[0].Unit.isEmpty());
 }
 
+// Overlapping sections (pattern headers that do not end the section before them) each take
+// the last line of each field within their own hundred lines, and a bad number counts only
+// for the sections whose lines hold it.
+TEST(SignalSections, OverlappingSectionsReadTheirOwnLines) {
+    QStringList text(160, QStringLiteral("filler"));
+    text[0] = QStringLiteral("x[Wave first");
+    text[5] = QStringLiteral("Unit=early");
+    text[10] = QStringLiteral("Name=one");
+    text[50] = QStringLiteral("x[Wave second");
+    text[60] = QStringLiteral("Name=two");
+    text[120] = QStringLiteral("Hint=late");
+    auto waves = ReadWaveSections(text);
+    ASSERT_TRUE(waves) << waves.error().toString().toStdString();
+    ASSERT_EQ(waves->size(), 2);
+    EXPECT_EQ((*waves)[0].Name, QStringLiteral("two"));
+    EXPECT_EQ((*waves)[0].Unit, QStringLiteral("early"));
+    EXPECT_TRUE((*waves)[0].Hint.isEmpty());
+    EXPECT_EQ((*waves)[1].Name, QStringLiteral("two"));
+    EXPECT_TRUE((*waves)[1].Unit.isEmpty());
+    EXPECT_EQ((*waves)[1].Hint, QStringLiteral("late"));
+
+    text[130] = QStringLiteral("Coefficient=ten");
+    auto bad = ReadWaveSections(text);
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().lineNumber, 131);
+    text[50] = QStringLiteral("filler");
+    EXPECT_TRUE(ReadWaveSections(text)) << "line 131 lies in no section";
+}
+
 TEST(ZeroSections, ReadsCalibrationEntries) {
     auto r = ReadZeroSections(lines({
         "[CurrentZero]",
