@@ -1,0 +1,234 @@
+// A fault soak of the link: transactions of every kind (default 100,000, spread evenly over
+// the ten kinds) against the simulated drive while it answers some requests wrongly at
+// random: a corrupt reply, no reply, a busy EEPROM reply, a reply cut short (bytes lost),
+// a reply that comes after the attempt gave up (late). Counted against the drive's own
+// memory after every transaction:
+// - values accepted that differ from the drive's (must be 0),
+// - writes reported successful that did not land (must be 0),
+// - attempts per transaction against the link's attempt table (none may exceed it).
+// The link runs with short time-outs (15 ms read, 20 ms quiet time) so that a fault costs
+// milliseconds; late replies come 20 or 30 ms late, within read time-out + quiet time.
+//
+//   tevra_bench_link_soak [TRANSACTIONS] [SEED]
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "BenchDrive.h"
+
+using namespace tevra;
+using sim::FaultKind;
+using sim::FaultRule;
+
+namespace {
+
+enum Kind {
+    kReadWord,
+    kWriteWord,
+    kReadDWord,
+    kWriteDWord,
+    kReadEepromWord,
+    kWriteEepromWord,
+    kReadEepromByte,
+    kReadInfoString,
+    kSendControlCode,
+    kModbusReadWord,
+    kKinds
+};
+
+struct KindInfo {
+    const char* name;
+    int attempts;  // the link's attempt table
+};
+
+constexpr std::array<KindInfo, kKinds> kKindInfo = {{
+    {"ReadWord", 4},
+    {"WriteWord", 4},
+    {"ReadDWord", 4},
+    {"WriteDWord", 4},
+    {"ReadEepromWord", 2},
+    {"WriteEepromWord", 2},
+    {"ReadEepromByte", 2},
+    {"ReadInfoString", 4},
+    {"SendControlCode", 4},
+    {"ModbusReadWord", 4},
+}};
+
+struct Counts {
+    long transactions = 0;
+    long succeeded = 0;
+    long attempts = 0;
+    int maxAttempts = 0;
+    long overTable = 0;
+    long wrongValues = 0;
+    long writesNotLanded = 0;
+};
+
+constexpr uint32_t kRamBase = 0x4000;     // 64 words, none bound to a signal
+constexpr uint32_t kEepromBase = 0x3000;  // 64 words (byte addresses)
+constexpr int kPool = 64;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const long total = argc > 1 ? std::atol(argv[1]) : 100'000;
+    const uint32_t seed = argc > 2 ? uint32_t(std::atol(argv[2])) : 2026;
+    bench::BenchDrive b;
+    sim::SimulatedDrive& drive = *b.drive;
+    DriveLink& link = *b.link;
+
+    SerialTimeouts timeouts;
+    timeouts.readInterval = 5;
+    timeouts.readTotalMultiplier = 0;
+    timeouts.readTotalConstant = 15;
+    link.port().setTimeouts(timeouts);
+    link.protocol().QuietTime = std::chrono::milliseconds(20);
+    link.protocol().RetryPause = std::chrono::milliseconds(1);
+
+    std::mt19937 random(seed);
+    for (int i = 0; i < kPool; ++i) {
+        drive.unbindSignal(uint16_t(kRamBase + i));
+        drive.setRam(kRamBase + i, uint16_t(random()));
+        drive.setEepromWord(kEepromBase + 2 * i, uint16_t(random()));
+    }
+    std::array<QString, 8> texts;
+    for (uint8_t code = 3; code <= 7; ++code) {
+        drive.setInfoString(code, QStringLiteral("INFO-%1-%2").arg(code).arg(random() % 1000));
+        link.ReadInfoString(code, texts[code]);  // read before any fault: the drive's text
+    }
+
+    // Each fault on about 0.5 % of the requests, drawn independently.
+    const double percent = 0.5;
+    auto add = [&](FaultKind kind, int param, uint32_t ruleSeed) {
+        FaultRule rule(kind, sim::kAnyCommand, sim::kForever, param);
+        rule.percent = percent;
+        rule.seed = seed ^ ruleSeed;
+        drive.addFault(rule);
+    };
+    add(FaultKind::CorruptReply, 0, 0x11);
+    add(FaultKind::NoReply, 0, 0x22);
+    add(FaultKind::BusyReply, 0, 0x33);
+    add(FaultKind::TruncateReply, 2, 0x44);
+    add(FaultKind::DelayReply, 20, 0x55);
+    add(FaultKind::DelayReply, 30, 0x66);
+
+    std::array<Counts, kKinds> counts{};
+    const auto begin = std::chrono::steady_clock::now();
+    for (long t = 0; t < total; ++t) {
+        const Kind kind = Kind(t % kKinds);
+        const int slot = int(random() % kPool);
+        const uint32_t ram = kRamBase + uint32_t(slot & ~1);  // even: double words fit
+        const uint32_t eeprom = kEepromBase + 2 * uint32_t(slot);
+        const uint16_t value = uint16_t(random());
+        const uint32_t value32 = uint32_t(random());
+        Counts& c = counts[size_t(kind)];
+        const int requestsBefore = drive.totalRequests();
+        bool ok = false;
+        bool wrong = false;
+        bool notLanded = false;
+        switch (kind) {
+            case kReadWord: {
+                uint16_t v = 0;
+                ok = link.ReadWord(kRamBase + slot, v);
+                wrong = ok && v != drive.ram(kRamBase + slot);
+                break;
+            }
+            case kWriteWord:
+                ok = link.WriteWord(kRamBase + slot, value);
+                notLanded = ok && drive.ram(kRamBase + slot) != value;
+                break;
+            case kReadDWord: {
+                uint32_t v = 0;
+                ok = link.ReadDWord(ram, v);
+                wrong = ok && v != drive.ram32(ram);
+                break;
+            }
+            case kWriteDWord:
+                ok = link.WriteDWord(ram, value32);
+                notLanded = ok && drive.ram32(ram) != value32;
+                break;
+            case kReadEepromWord: {
+                uint16_t v = 0;
+                ok = link.ReadEepromWord(eeprom, v);
+                wrong = ok && v != drive.eepromWord(eeprom);
+                break;
+            }
+            case kWriteEepromWord:
+                ok = link.WriteEepromWord(eeprom, value);
+                notLanded = ok && drive.eepromWord(eeprom) != value;
+                break;
+            case kReadEepromByte: {
+                uint16_t v = 0;
+                ok = link.ReadEepromByte(eeprom + (slot & 1), v);
+                wrong = ok && (v & 0xFF) != drive.eepromByte(eeprom + (slot & 1));
+                break;
+            }
+            case kReadInfoString: {
+                const uint8_t code = uint8_t(3 + slot % 5);
+                QString text;
+                ok = link.ReadInfoString(code, text);
+                wrong = ok && text != texts[code];
+                break;
+            }
+            case kSendControlCode:
+                ok = link.SendControlCode(0x52);
+                break;
+            case kModbusReadWord: {
+                uint16_t v = 0;
+                ok = link.protocol().ModbusReadWord(link.port(), link.station(),
+                                                    uint16_t(kRamBase + slot), v);
+                wrong = ok && v != drive.ram(kRamBase + slot);
+                break;
+            }
+            case kKinds:
+                break;
+        }
+        const int attempts = drive.totalRequests() - requestsBefore;
+        ++c.transactions;
+        c.succeeded += ok;
+        c.attempts += attempts;
+        c.maxAttempts = std::max(c.maxAttempts, attempts);
+        c.overTable += attempts > kKindInfo[size_t(kind)].attempts;
+        c.wrongValues += wrong;
+        c.writesNotLanded += notLanded;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+
+    std::printf("%-16s %8s %8s %8s %9s %6s %6s %6s %6s\n", "transaction", "count", "failed",
+                "attempts", "per call", "max", "table", "wrong", "lost");
+    Counts all;
+    for (int k = 0; k < kKinds; ++k) {
+        const Counts& c = counts[size_t(k)];
+        std::printf("%-16s %8ld %8ld %8ld %9.3f %6d %6d %6ld %6ld%s\n", kKindInfo[size_t(k)].name,
+                    c.transactions, c.transactions - c.succeeded, c.attempts,
+                    double(c.attempts) / double(std::max(c.transactions, 1L)), c.maxAttempts,
+                    kKindInfo[size_t(k)].attempts, c.wrongValues, c.writesNotLanded,
+                    c.overTable > 0 ? "  OVER THE TABLE" : "");
+        all.transactions += c.transactions;
+        all.succeeded += c.succeeded;
+        all.attempts += c.attempts;
+        all.overTable += c.overTable;
+        all.wrongValues += c.wrongValues;
+        all.writesNotLanded += c.writesNotLanded;
+    }
+    std::printf("%-16s %8ld %8ld %8ld %9.3f\n", "all", all.transactions,
+                all.transactions - all.succeeded, all.attempts,
+                double(all.attempts) / double(std::max(all.transactions, 1L)));
+    std::printf("\nwrong values accepted: %ld (limit 0)\n", all.wrongValues);
+    std::printf("writes reported successful that did not land: %ld (limit 0)\n",
+                all.writesNotLanded);
+    std::printf("transactions over the attempt table: %ld (limit 0)\n", all.overTable);
+    std::printf(
+        "faults drawn: about %.1f %% of requests each of corrupt, silent, busy, cut "
+        "short, 20 ms late, 30 ms late; %.0f s, %.0f transactions/s\n",
+        percent, seconds, double(all.transactions) / seconds);
+    return all.wrongValues == 0 && all.writesNotLanded == 0 && all.overTable == 0 ? 0 : 1;
+}
