@@ -152,20 +152,22 @@ int main(int argc, char** argv) {
     };
     cases.push_back({"description: lines holding \"[Wave\"",
                      [&] {
-                         return protectedText(repeated(
-                             size / 2, [](qsizetype) { return QByteArray("x[Wave\r\n"); }));
+                         return protectedText(repeated(kDescriptionPlain, [](qsizetype) {
+                             return QByteArray("x[Wave\r\n");
+                         }));
                      },
                      description});
     cases.push_back({"description: lines holding \"Zero]\"",
                      [&] {
-                         return protectedText(repeated(
-                             size / 2, [](qsizetype) { return QByteArray("x[Zero]\r\n"); }));
+                         return protectedText(repeated(kDescriptionPlain, [](qsizetype) {
+                             return QByteArray("x[Zero]\r\n");
+                         }));
                      },
                      description});
     cases.push_back({"description: key lines in one section",
                      [&] {
                          return protectedText(repeated(
-                             size / 2,
+                             kDescriptionPlain,
                              [](qsizetype i) {
                                  return "Name=" + QByteArray::number(i) + "\r\nCoefficient=1\r\n";
                              },
