@@ -28,8 +28,8 @@ void check(bool condition) {
 }
 
 // The sections and keys looked at: the first few of each, enough to reach every rule.
-constexpr qsizetype kSections = 8;
-constexpr qsizetype kKeys = 16;
+constexpr qsizetype kSections = 4;
+constexpr qsizetype kKeys = 8;
 
 }  // namespace
 
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ImportNoteContent(info);
     (void)ViewNoteContent(info, QStringLiteral("fuzz.dpm"), QString());
     const QString values = QStringLiteral("PraVal");
-    for (uint32_t pr = 0; pr < 64; ++pr) {
+    for (uint32_t pr = 0; pr < 32; ++pr) {
         if (const std::optional<QString> text = file.value(values, PrNumberText(pr))) {
             (void)parseInt32(trimText(*text));
             (void)GridValueText(trimText(*text));

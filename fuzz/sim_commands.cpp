@@ -16,8 +16,34 @@
 using namespace tevra;
 using namespace tevra::sim;
 
+namespace {
+
+// One drive for the whole run (a new one per input would spend most of the time filling
+// its memories), brought back to its line settings, without faults or signals, before
+// each input; what the memories hold only changes the replies' numbers.
+SimulatedDrive& freshDrive() {
+    static SimulatedDrive* drive = new SimulatedDrive;  // never started: no terminal
+    const SimulatedDriveConfig defaults;
+    drive->clearFaults();
+    drive->setStopAfterRequests(-1);
+    drive->setStreamByteDrop(0);
+    drive->setStreamHaltAfter(-1);
+    drive->setStation(defaults.station);
+    drive->setBaud(defaults.baud);
+    drive->setPaceToBaud(defaults.paceToBaud);
+    drive->clearAlarms();
+    const SignalGenerators bound = drive->signalBindings();
+    for (const auto& [address, spec] : bound.bindings()) {
+        (void)spec;
+        drive->unbindSignal(address);
+    }
+    return *drive;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SimulatedDrive drive;  // never started: no terminal, only its state
+    SimulatedDrive& drive = freshDrive();
     SimCommands commands(drive);
     const QByteArray input =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
