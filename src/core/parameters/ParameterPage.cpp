@@ -140,9 +140,15 @@ void ParameterPage::WriteParameter() {
     // is still pending (after a connect) in place, so the boxes are never written back to
     // the drive before they were read from it.
     for (int g = 1; g <= IoPanel::kGroups; ++g) {
-        if (io_.GroupParameter(g) == pr) {
+        if (io_.GroupParameter(g) == std::optional<uint16_t>(pr)) {
             io_.InversionReloadPending = true;
         }
+    }
+    // Message 29 lets the administrator pass the description's bounds, never the type's
+    // width: a value the type cannot hold would be written cut.
+    if (!ValueFitsType(entry.TypeName, *value)) {
+        dialogs_.showMessage(TipMessages()[30], caption::error(), MessageIcon::Error);
+        return;
     }
     if (*value < entry.LowerBound || *value > entry.UpperBound) {
         if (!administrator_) {
@@ -162,10 +168,9 @@ void ParameterPage::WriteParameter() {
             return;  // a type that is not written: nothing, and no message
         }
         const ParameterWriteResult result =
-            WriteParameterValue(link_, pr, width, *value, {.ram = true, .eeprom = eeprom});
+            WriteParameterValue(link_, pr, width, *value, StepsForEntry(entry, eeprom));
         ReadBackParameter();
-        if (!eeprom && trimText(entry.TypeName).isEmpty() &&
-            entry.Name.toUpper().contains(u"LPCM") && refreshIplcParameter) {
+        if ((result.ramWritten || result.eepromWritten) && refreshIplcParameter) {
             refreshIplcParameter(entry);
         }
         const int message = ImmediateWriteMessage(result, eeprom);
@@ -184,8 +189,11 @@ void ParameterPage::WriteParameter() {
         return;
     }
     const ParameterWriteResult result =
-        WriteParameterValue(link_, pr, width, *value, {.ram = false, .eeprom = true});
+        WriteParameterValue(link_, pr, width, *value, StepsForEntry(entry, true));
     ReadBackParameter();
+    if (result.eepromWritten && refreshIplcParameter) {
+        refreshIplcParameter(entry);
+    }
     if (result.eepromWritten) {
         dialogs_.showMessage(TipMessages()[28], caption::information(), MessageIcon::Information);
     } else {

@@ -24,6 +24,7 @@
 #include "shell/DemoDrive.h"
 #include "shell/LoginLogic.h"
 #include "shell/PollingScheduler.h"
+#include "shell/ProgramFolderSetup.h"
 #include "shell/QtUserDialogs.h"
 #include "shell/StartupCheck.h"
 #include "shell/TStartupIM.h"
@@ -31,6 +32,7 @@
 #include "shell/TfrmMain.h"
 #include "shell/TfrmSoftErr.h"
 #include "shell/TipMessages.h"
+#include "shell/WindowPlacer.h"
 
 namespace tevra {
 namespace {
@@ -117,7 +119,9 @@ QString LaunchOptions::usage() {
         "  --admin           with --demo: log in as administrator\n"
         "  --screenshot DIR  save PNG pictures of the login window, the main window and the\n"
         "                    connection page into DIR, then exit\n"
-        "  --program-dir DIR use DIR as the program folder instead of the executable's\n"
+        "  --program-dir DIR use DIR as the program folder (default: the executable's folder,\n"
+        "                    or for an installed or read-only program the per-user folder\n"
+        "                    tevra in $XDG_DATA_HOME, made from the installed template)\n"
         "  --version         print the version and exit");
 }
 
@@ -147,9 +151,16 @@ std::unique_ptr<TfrmMain> CreateWindows(AppContext& ctx, StartupProgress* progre
 int RunProgram(const LaunchOptions& options) {
     quitOnSignals();
     AppContext ctx;
-    ctx.folders = options.programFolder.isEmpty()
-                      ? ProgramFolders::forApplication()
-                      : ProgramFolders(options.programFolder, QDir::tempPath());
+    ProgramFolderSetup setup;
+    if (options.programFolder.isEmpty()) {
+        setup = SetUpProgramFolder(QCoreApplication::applicationDirPath());
+    } else {
+        setup.folder = options.programFolder;
+    }
+    if (!setup.error.isEmpty()) {
+        qWarning("program folder %s: %s", qPrintable(setup.folder), qPrintable(setup.error));
+    }
+    ctx.folders = ProgramFolders(setup.folder, QDir::tempPath());
     QtUserDialogs dialogs;
     const bool unattended = !options.screenshotDir.isEmpty();
     dialogs.setNonBlocking(unattended);
@@ -242,6 +253,7 @@ int RunProgram(const LaunchOptions& options) {
             login.release()->deleteLater();
         }
     });
+    FitOnScreen(main.get());
     main->show();
 
     TframConnect* page = main->framConnect();
