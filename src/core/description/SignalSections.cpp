@@ -2,7 +2,7 @@
 
 #include "description/SignalSections.h"
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "text/TextUtil.h"
 
 namespace tevra {
@@ -21,9 +21,8 @@ struct Signal {
 
 enum SignalField { kName, kReg, kHint, kUnit, kCoefficient, kSignalFields };
 
-DescriptionResult<QVector<Signal>> readSignals(const QStringList& lines, const QString& file,
-                                               QStringView pattern, const QString& section) {
-    const DescriptionText text(lines, file);
+DescriptionResult<QVector<Signal>> readSignals(const DescriptionText& text, QStringView pattern,
+                                               const QString& section) {
     const SectionErrors errors(text, section);
     const QVector<SectionSpan> spans =
         findSections(text, HeaderMatch::Pattern, pattern, kScanLimit);
@@ -112,7 +111,11 @@ List toEntries(const QList<Signal>& signalList) {
 
 DescriptionResult<WaveSourceList> ReadWaveSections(const QStringList& systemLines,
                                                    const QString& file) {
-    auto signalList = readSignals(systemLines, file, u"[Wave", QStringLiteral("[Wave...]"));
+    return ReadWaveSections(DescriptionText(systemLines, file));
+}
+
+DescriptionResult<WaveSourceList> ReadWaveSections(const DescriptionText& text) {
+    auto signalList = readSignals(text, u"[Wave", QStringLiteral("[Wave...]"));
     if (!signalList) {
         return signalList.error();
     }
@@ -121,8 +124,11 @@ DescriptionResult<WaveSourceList> ReadWaveSections(const QStringList& systemLine
 
 DescriptionResult<MonitorList> ReadUserMonitorSections(const QStringList& systemLines,
                                                        const QString& file) {
-    auto signalList =
-        readSignals(systemLines, file, u"[UserMonitor", QStringLiteral("[UserMonitor...]"));
+    return ReadUserMonitorSections(DescriptionText(systemLines, file));
+}
+
+DescriptionResult<MonitorList> ReadUserMonitorSections(const DescriptionText& text) {
+    auto signalList = readSignals(text, u"[UserMonitor", QStringLiteral("[UserMonitor...]"));
     if (!signalList) {
         return signalList.error();
     }

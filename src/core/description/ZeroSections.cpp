@@ -2,7 +2,7 @@
 
 #include "description/ZeroSections.h"
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "text/TextUtil.h"
 
 namespace tevra {
@@ -12,8 +12,11 @@ enum ZeroField { kName, kPara, kReg, kHint, kPermission, kZeroFields };
 }  // namespace
 
 DescriptionResult<ZeroList> ReadZeroSections(const QStringList& systemLines, const QString& file) {
+    return ReadZeroSections(DescriptionText(systemLines, file));
+}
+
+DescriptionResult<ZeroList> ReadZeroSections(const DescriptionText& text) {
     constexpr int kScanLimit = 100;
-    const DescriptionText text(systemLines, file);
     const SectionErrors errors(text, QStringLiteral("[...Zero]"));
     const QVector<SectionSpan> spans =
         findSections(text, HeaderMatch::Pattern, u"Zero]", kScanLimit);
