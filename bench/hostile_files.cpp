@@ -2,9 +2,10 @@
 // within a few seconds and a few hundred MB (descriptions: also at their size limit). Every case
 // runs in a child process of its own (so that its peak memory is its own) and is set against the
 // floor of the same run: the same file read as plain text lines. Limits: 3 s and 300 MB (peak
-// resident set).
+// resident set). The processor time is shown beside the wall time: on a busy machine it is
+// the better measure of what the case costs.
 //
-//   tevra_bench_hostile_files [MB]      (default 50)
+//   tevra_bench_hostile_files [MB [TEXT]]   (default 50; TEXT: only the cases whose name holds it)
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,8 @@
 #include "description/ProtectedTextFile.h"
 #include "ini/IniFile.h"
 #include "parameters/BackupFile.h"
+#include "parameters/ParameterComparison.h"
+#include "parameters/ParameterValues.h"
 #include "text/Gbk.h"
 #include "text/TextFile.h"
 
@@ -36,6 +39,7 @@ constexpr double kMemoryLimitMb = 300.0;
 
 struct Figures {
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system: what the wall time would be on an idle core
     double peakMb = 0;
     bool ok = false;
 };
@@ -53,6 +57,8 @@ Figures measure(const std::function<void()>& work) {
     wait4(pid, &status, 0, &usage);
     Figures f;
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    f.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     f.peakMb = double(usage.ru_maxrss) / 1024.0;
     f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return f;
@@ -71,7 +77,7 @@ QByteArray repeated(qsizetype bytes, const std::function<QByteArray(qsizetype)>&
 }
 
 struct Case {
-    const char* name;
+    QByteArray name;
     std::function<QByteArray()> make;
     std::function<void(const QString& path)> read;
 };
@@ -82,19 +88,23 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const qsizetype mb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50;
     const qsizetype size = mb * 1024 * 1024;
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     QTemporaryDir dir;
     const ProgramFolders folders(dir.path(), dir.path());
 
-    auto iniLookups = [](const QString& path) {
+    // INI files are read two ways: as an import reads them (a value per Pr number looked up
+    // by name) and as a comparison lists them (every key of [PraVal] once).
+    auto iniImport = [](const QString& path) {
         const IniFile ini(path);
         int found = 0;
-        for (int i = 0; i < 1000; ++i) {
-            found += ini.hasKey(QStringLiteral("S"),
-                                QStringLiteral("k%1").arg(i * 4099, 7, 10, QLatin1Char('0')));
+        for (uint32_t pr = 0; pr < 4096; ++pr) {
+            found += ini.value(QStringLiteral("PraVal"), PrNumberText(pr)).has_value();
         }
-        found += int(ini.keys(QStringLiteral("S")).size());
-        found += int(ini.sections().size());
         std::printf("%s", found < 0 ? "!" : "");
+    };
+    auto iniListing = [](const QString& path) {
+        const IniFile ini(path);
+        std::printf("%s", ReadBackupWords(ini).size() > 0x10001 ? "!" : "");
     };
     auto dpm = [](const QString& path) {
         const IniFile ini(path);
@@ -110,32 +120,45 @@ int main(int argc, char** argv) {
     };
 
     std::vector<Case> cases;
-    cases.push_back({"ini: one section, distinct junk keys",
-                     [&] {
-                         return repeated(
-                             size,
-                             [](qsizetype i) {
-                                 return QByteArray("k") +
-                                        QByteArray::number(i).rightJustified(7, '0') + "=1\r\n";
-                             },
-                             "[S]\r\n");
-                     },
-                     iniLookups});
-    cases.push_back({"ini: one key repeated",
-                     [&] {
-                         return repeated(
-                             size, [](qsizetype) { return QByteArray("k=1\r\n"); }, "[S]\r\n");
-                     },
-                     iniLookups});
-    cases.push_back({"ini: distinct sections",
-                     [&] {
-                         return repeated(size, [](qsizetype i) {
-                             return "[" + QByteArray::number(i) + "]\r\n";
-                         });
-                     },
-                     iniLookups});
-    cases.push_back({"ini: empty lines", [&] { return QByteArray(size, '\n'); }, iniLookups});
-    cases.push_back({"ini: one line", [&] { return QByteArray(size, 'x'); }, iniLookups});
+    const std::vector<std::pair<const char*, std::function<QByteArray()>>> iniFiles = {
+        {"distinct Pr keys",
+         [&] {
+             return repeated(
+                 size, [](qsizetype i) { return QByteArray::number(i, 16).toUpper() + "=1\r\n"; },
+                 "[PraVal]\r\n");
+         }},
+        {"one key repeated",
+         [&] {
+             return repeated(
+                 size, [](qsizetype) { return QByteArray("0A=1\r\n"); }, "[PraVal]\r\n");
+         }},
+        {"one key, case varied",
+         [&] {
+             return repeated(
+                 size,
+                 [](qsizetype i) {
+                     QByteArray key = "abcdefghijklmnopqrst";
+                     for (int b = 0; b < key.size(); ++b) {
+                         if ((i >> b) & 1) {
+                             key[b] = char(key[b] - 'a' + 'A');
+                         }
+                     }
+                     return key + "=1\r\n";
+                 },
+                 "[PraVal]\r\n");
+         }},
+        {"distinct sections",
+         [&] {
+             return repeated(size,
+                             [](qsizetype i) { return "[" + QByteArray::number(i) + "]\r\n"; });
+         }},
+        {"empty lines", [&] { return QByteArray(size, '\n'); }},
+        {"one line", [&] { return QByteArray(size, 'x'); }},
+    };
+    for (const auto& [name, make] : iniFiles) {
+        cases.push_back({QByteArray("ini import: ") + name, make, iniImport});
+        cases.push_back({QByteArray("ini listing: ") + name, make, iniListing});
+    }
     cases.push_back({".dpm: ParaNote of \"%\", huge LineNum",
                      [&] {
                          return "[ParaNote]\r\nLineNum=2000000000\r\nParaNote=" +
@@ -175,10 +198,13 @@ int main(int argc, char** argv) {
                      },
                      description});
 
-    std::printf("%-42s %8s %8s %9s %8s %9s %8s\n", "case (file of MB)", "s", "floor s", "s/limit",
-                "peak MB", "floor MB", "MB/limit");
+    std::printf("%-42s %7s %7s %7s %8s %8s %8s %9s\n", "case (file of MB)", "s", "cpu s", "floor s",
+                "s/limit", "peak MB", "floor MB", "MB/limit");
     bool allWithin = true;
     for (const Case& c : cases) {
+        if (!c.name.contains(only)) {
+            continue;
+        }
         const QString path = dir.filePath(QStringLiteral("hostile.ddt"));
         qsizetype fileSize = 0;
         {
@@ -196,10 +222,10 @@ int main(int argc, char** argv) {
         const Figures f = measure([&] { c.read(path); });
         const bool within = f.ok && f.seconds <= kTimeLimitS && f.peakMb <= kMemoryLimitMb;
         allWithin = allWithin && within;
-        std::printf("%-36s (%4.0f) %8.2f %8.2f %9.2f %8.0f %9.0f %8.2f%s\n", c.name,
-                    double(fileSize) / 1048576.0, f.seconds, floor.seconds, f.seconds / kTimeLimitS,
-                    f.peakMb, floor.peakMb, f.peakMb / kMemoryLimitMb,
-                    f.ok ? (within ? "" : "  OVER") : "  FAILED");
+        std::printf("%-36s (%4.0f) %7.2f %7.2f %7.2f %8.2f %8.0f %8.0f %9.2f%s\n",
+                    c.name.constData(), double(fileSize) / 1048576.0, f.seconds, f.cpuSeconds,
+                    floor.seconds, f.seconds / kTimeLimitS, f.peakMb, floor.peakMb,
+                    f.peakMb / kMemoryLimitMb, f.ok ? (within ? "" : "  OVER") : "  FAILED");
         std::fflush(stdout);
     }
     return allWithin ? 0 : 1;

@@ -145,11 +145,16 @@ void RegisterMonitor::save(IniFile& config) const {
                                trimText(grid_.cell(r, Name)) + QStringLiteral("|") +
                                trimText(grid_.cell(r, Type)));
     }
-    for (const QString& key : config.keys(kSection)) {
+    QStringList stale;
+    config.forEachKey(kSection, [&](const QString& key, const QString&) {
         const std::optional<int32_t> r = parseInt32(trimText(key));
         if (r && *r > count_) {
-            config.deleteKey(kSection, key);
+            stale.append(key);
         }
+        return true;
+    });
+    for (const QString& key : stale) {
+        config.deleteKey(kSection, key);
     }
 }
 

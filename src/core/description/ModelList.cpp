@@ -43,12 +43,13 @@ void ModelList::readNames() {
     // costs nothing.
     const int last = ini_.readInt(kDriverType, QStringLiteral("Number"), 0);
     QVector<int> indexes;
-    for (const QString& key : ini_.keys(kDriverType)) {
+    ini_.forEachKey(kDriverType, [&](const QString& key, const QString&) {
         auto i = canonicalIndex(trimText(key));
         if (i && *i <= last) {
             indexes.append(*i);
         }
-    }
+        return true;
+    });
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     names_.clear();

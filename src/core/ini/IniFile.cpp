@@ -1,10 +1,10 @@
 #include "ini/IniFile.h"
 
 #include <QFileInfo>
-#include <QHashFunctions>
-#include <QVarLengthArray>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 
 #include "text/Gbk.h"
 #include "text/Numbers.h"
@@ -43,8 +43,8 @@ std::optional<KeyValue> keyValue(const QString& trimmed) {
                     trimText(QStringView(trimmed).mid(eq + 1))};
 }
 
-QString decodeLine(QByteArrayView raw) {
-    return trimText(fromGbk(raw.toByteArray()));
+QString decodeBytes(QByteArrayView bytes) {
+    return fromGbk(QByteArray::fromRawData(bytes.data(), bytes.size()));
 }
 
 // Marks a line held in edits_.
@@ -67,19 +67,81 @@ QByteArrayView trimBytes(QByteArrayView b) {
     return b.sliced(begin, end - begin);
 }
 
+// Blanks are ASCII bytes, which never belong to a GBK character: trimming the bytes trims
+// the text.
+QString decodeLine(QByteArrayView raw) {
+    return decodeBytes(trimBytes(raw));
+}
+
+// The name and the value of a key line. "=" never occurs inside a GBK character, so the two
+// sides of the first one decode apart as they do together, and a long value is decoded
+// without its line.
+QByteArrayView keySide(QByteArrayView raw, bool value) {
+    const QByteArrayView t = trimBytes(raw);
+    const qsizetype eq = t.indexOf('=');
+    return trimBytes(value ? t.sliced(eq + 1) : t.first(eq));
+}
+
+QString keyName(QByteArrayView raw) {
+    return decodeBytes(keySide(raw, false));
+}
+
+QString keyValueText(QByteArrayView raw) {
+    return decodeBytes(keySide(raw, true));
+}
+
 bool isAsciiBytes(QByteArrayView b) {
     return std::all_of(b.begin(), b.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
-size_t hashSeed() {
-    static const size_t seed = QHashSeed::globalSeed();
-    return seed;
-}
+// A keyed hash of a name's case-folded UTF-16 units, four units at a time, each block
+// mixed by a folded 128-bit multiply. The keys are random per process, so that a file
+// cannot be made of names that hash alike; names that do hash alike are told apart by
+// their text in any case. Short names cost a few nanoseconds.
+class NameHasher {
+  public:
+    NameHasher() : h_(keys()[0]) {}
+    void add(char16_t unit) {
+        block_ |= uint64_t(unit) << (16 * units_);
+        ++length_;
+        if (++units_ == 4) {
+            flush();
+        }
+    }
+    uint32_t result() {
+        if (units_ > 0) {
+            flush();
+        }
+        const uint64_t h = mix(h_ ^ length_, keys()[0] ^ keys()[1]);
+        return uint32_t(h ^ (h >> 32));
+    }
+
+  private:
+    static const std::array<uint64_t, 2>& keys() {
+        static const std::array<uint64_t, 2> k = {QRandomGenerator::system()->generate64() | 1,
+                                                  QRandomGenerator::system()->generate64() | 1};
+        return k;
+    }
+    static uint64_t mix(uint64_t a, uint64_t b) {
+        const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+        return uint64_t(p) ^ uint64_t(p >> 64);
+    }
+    void flush() {
+        h_ = mix(h_ ^ block_, keys()[1]) + keys()[0];
+        block_ = 0;
+        units_ = 0;
+    }
+
+    uint64_t h_;
+    uint64_t block_ = 0;
+    uint64_t length_ = 0;
+    int units_ = 0;
+};
 
 // Hash of a name folded as the case-insensitive comparison folds it (code point by code
 // point), so that names equal without regard to case hash alike.
-uint64_t nameHash(QStringView name) {
-    QVarLengthArray<char16_t, 128> folded;
+uint32_t nameHash(QStringView name) {
+    NameHasher hasher;
     for (qsizetype i = 0; i < name.size(); ++i) {
         char32_t c = name[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
@@ -88,29 +150,60 @@ uint64_t nameHash(QStringView name) {
         }
         c = QChar::toCaseFolded(c);
         if (QChar::requiresSurrogates(c)) {
-            folded.append(QChar::highSurrogate(c));
-            folded.append(QChar::lowSurrogate(c));
+            hasher.add(QChar::highSurrogate(c));
+            hasher.add(QChar::lowSurrogate(c));
         } else {
-            folded.append(char16_t(c));
+            hasher.add(char16_t(c));
         }
     }
-    return qHash(QStringView(folded.data(), folded.size()), hashSeed());
+    return hasher.result();
 }
 
 // The same for a name in ASCII bytes, without decoding it.
-uint64_t asciiNameHash(QByteArrayView name) {
-    QVarLengthArray<char16_t, 128> folded;
+uint32_t asciiNameHash(QByteArrayView name) {
+    NameHasher hasher;
     for (char c : name) {
-        folded.append(c >= 'A' && c <= 'Z' ? char16_t(c - 'A' + 'a') : char16_t(uchar(c)));
+        hasher.add(c >= 'A' && c <= 'Z' ? char16_t(c - 'A' + 'a') : char16_t(uchar(c)));
     }
-    return qHash(QStringView(folded.data(), folded.size()), hashSeed());
+    return hasher.result();
 }
 
 enum class LineKind { Other, Header, Key };
 
+// The bytes that decide the name a header or key line gives: in an ASCII line the name
+// itself, in another the whole trimmed line (a "]" byte may be part of a character). Lines
+// whose bytes are equal give equal names.
+struct NameBytes {
+    QByteArrayView bytes;
+    bool ascii = false;
+};
+
+NameBytes nameBytes(QByteArrayView raw) {
+    const QByteArrayView t = trimBytes(raw);
+    if (!isAsciiBytes(t)) {
+        return {t, false};
+    }
+    if (t.startsWith('[')) {
+        if (const qsizetype close = t.indexOf(']'); close >= 0) {
+            return {trimBytes(t.sliced(1, close - 1)), true};
+        }
+    }
+    const qsizetype eq = t.indexOf('=');
+    return {trimBytes(eq >= 0 ? t.first(eq) : t), true};
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool asciiEqualsNoCase(QByteArrayView a, QByteArrayView b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
 struct Classified {
     LineKind kind = LineKind::Other;
-    uint64_t hash = 0;  // of the section or key name
+    uint32_t hash = 0;  // of the section or key name
 };
 
 // What a line is, by the same rules as headerName and keyValue on its decoded text. Only
@@ -170,8 +263,8 @@ IniFile IniFile::fromBytes(const QByteArray& bytes) {
     return f;
 }
 
-IniFile::NameEntry IniFile::entry(uint64_t hash, uint32_t at) {
-    return NameEntry{uint32_t(hash >> 32), uint32_t(hash), at};
+IniFile::NameEntry IniFile::entry(uint32_t hash, uint32_t at) {
+    return NameEntry{hash, at};
 }
 
 void IniFile::parse(const QByteArray& bytes) {
@@ -180,12 +273,22 @@ void IniFile::parse(const QByteArray& bytes) {
     lines_.clear();
     const char* d = bytes_.constData();
     const qsizetype n = bytes_.size();
-    // Counted first, so that the offsets take no more room than they need.
+    // Counted first, so that the offsets and the index take no more room than they need
+    // (a header holds "[", a key "="; room reserved and not used is never touched).
     size_t count = 0;
+    size_t brackets = 0;
+    size_t equals = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        count += d[i] == '\n' || (d[i] == '\r' && (i + 1 == n || d[i + 1] != '\n'));
+        const char c = d[i];
+        count += c == '\n' || (c == '\r' && (i + 1 == n || d[i + 1] != '\n'));
+        brackets += c == '[';
+        equals += c == '=';
     }
     lines_.reserve(count + 1);
+    headers_.reserve(std::min(brackets, count + 1));
+    sectionNames_.reserve(std::min(brackets, count + 1));
+    keyBegin_.reserve(std::min(brackets, count + 1) + 1);
+    keys_.reserve(std::min(equals, count + 1));
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = d[i];
@@ -245,9 +348,9 @@ void IniFile::rebuildIndex() {
 
 qsizetype IniFile::findSection(const QString& section) const {
     const QString wanted = trimText(section);
-    const uint64_t hash = nameHash(wanted);
+    const uint32_t hash = nameHash(wanted);
     auto it = std::lower_bound(sectionNames_.begin(), sectionNames_.end(), entry(hash, 0));
-    for (; it != sectionNames_.end() && it->hash() == hash; ++it) {
+    for (; it != sectionNames_.end() && it->hash == hash; ++it) {
         if (auto name = headerName(lineText(headers_[it->at]));
             name && equalsNoCase(*name, wanted)) {
             return it->at;
@@ -263,39 +366,65 @@ qsizetype IniFile::sectionEnd(qsizetype ordinal) const {
 
 qsizetype IniFile::findKey(qsizetype ordinal, const QString& key) const {
     const QString wanted = trimText(key);
-    const uint64_t hash = nameHash(wanted);
+    const uint32_t hash = nameHash(wanted);
     const auto begin = keys_.begin() + keyBegin_[size_t(ordinal)];
     const auto end = keys_.begin() + keyBegin_[size_t(ordinal) + 1];
-    for (auto it = std::lower_bound(begin, end, entry(hash, 0)); it != end && it->hash() == hash;
+    for (auto it = std::lower_bound(begin, end, entry(hash, 0)); it != end && it->hash == hash;
          ++it) {
-        if (auto kv = keyValue(lineText(it->at)); kv && equalsNoCase(kv->key, wanted)) {
+        if (equalsNoCase(keyName(lineBytes(it->at)), wanted)) {
             return it->at;
         }
     }
     return -1;
 }
 
-template <typename NameOf>
 std::vector<uint32_t> IniFile::firstOccurrences(const NameEntry* begin, const NameEntry* end,
-                                                NameOf nameOf) const {
+                                                bool sections) const {
+    auto lineOf = [&](uint32_t at) { return sections ? qsizetype(headers_[at]) : qsizetype(at); };
+    auto nameOf = [&](qsizetype line) {
+        return sections ? headerName(lineText(line)).value_or(QString()) : keyName(lineBytes(line));
+    };
     std::vector<uint32_t> firsts;
+    // The distinct names of a run of entries that hash alike (nearly always one).
+    struct Name {
+        NameBytes raw;
+        QString text;
+    };
+    std::vector<Name> names;
     while (begin != end) {
         const NameEntry* run = begin;
-        while (run != end && run->hash() == begin->hash()) {
+        while (run != end && run->hash == begin->hash) {
             ++run;
         }
         if (run - begin == 1) {
             firsts.push_back(begin->at);
-        } else {
-            // Names that hash alike: the first of each name (nearly always one name).
-            QStringList names;
-            for (const NameEntry* e = begin; e != run; ++e) {
-                const QString name = nameOf(e->at);
-                if (std::none_of(names.begin(), names.end(),
-                                 [&](const QString& n) { return equalsNoCase(n, name); })) {
-                    names.append(name);
-                    firsts.push_back(e->at);
+            begin = run;
+            continue;
+        }
+        // Entries of a run are in file order: an entry whose name was not seen before in
+        // the run comes first. A name repeated with the same bytes (or in ASCII, the same
+        // but for case) is recognised without decoding its line.
+        names.clear();
+        for (const NameEntry* e = begin; e != run; ++e) {
+            const qsizetype line = lineOf(e->at);
+            const NameBytes raw = nameBytes(lineBytes(line));
+            bool seen = std::any_of(names.begin(), names.end(), [&](const Name& n) {
+                return n.raw.bytes == raw.bytes ||
+                       (raw.ascii && n.raw.ascii && asciiEqualsNoCase(n.raw.bytes, raw.bytes));
+            });
+            QString text;
+            if (!seen && std::any_of(names.begin(), names.end(),
+                                     [&](const Name& n) { return !(raw.ascii && n.raw.ascii); })) {
+                text = nameOf(line);
+                seen = std::any_of(names.begin(), names.end(),
+                                   [&](const Name& n) { return equalsNoCase(n.text, text); });
+            }
+            if (!seen) {
+                if (text.isNull()) {
+                    text = nameOf(line);
                 }
+                names.push_back({raw, text});
+                firsts.push_back(e->at);
             }
         }
         begin = run;
@@ -321,7 +450,7 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     if (line < 0) {
         return std::nullopt;
     }
-    return keyValue(lineText(line))->value;
+    return keyValueText(lineBytes(line));
 }
 
 QString IniFile::readString(const QString& section, const QString& key,
@@ -349,27 +478,37 @@ double IniFile::readFloat(const QString& section, const QString& key, double def
     return parseDouble(*v).value_or(defaultValue);
 }
 
-QStringList IniFile::keys(const QString& section) const {
-    QStringList out;
+void IniFile::forEachKey(
+    const QString& section,
+    const std::function<bool(const QString& key, const QString& value)>& visit) const {
     const qsizetype ordinal = findSection(section);
     if (ordinal < 0) {
-        return out;
+        return;
     }
-    auto keyOf = [this](uint32_t line) { return keyValue(lineText(line))->key; };
     const NameEntry* base = keys_.data();
     for (uint32_t line : firstOccurrences(base + keyBegin_[size_t(ordinal)],
-                                          base + keyBegin_[size_t(ordinal) + 1], keyOf)) {
-        out.append(keyOf(line));
+                                          base + keyBegin_[size_t(ordinal) + 1], false)) {
+        const QByteArrayView bytes = lineBytes(line);
+        if (!visit(keyName(bytes), keyValueText(bytes))) {
+            return;
+        }
     }
+}
+
+QStringList IniFile::keys(const QString& section) const {
+    QStringList out;
+    forEachKey(section, [&out](const QString& key, const QString&) {
+        out.append(key);
+        return true;
+    });
     return out;
 }
 
 QStringList IniFile::sections() const {
     QStringList out;
-    auto nameOf = [this](uint32_t ordinal) { return *headerName(lineText(headers_[ordinal])); };
     for (uint32_t ordinal : firstOccurrences(sectionNames_.data(),
-                                             sectionNames_.data() + sectionNames_.size(), nameOf)) {
-        out.append(nameOf(ordinal));
+                                             sectionNames_.data() + sectionNames_.size(), true)) {
+        out.append(*headerName(lineText(headers_[ordinal])));
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -50,7 +51,14 @@ class IniFile {
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
     double readFloat(const QString& section, const QString& key, double defaultValue) const;
 
-    // Keys of a section in file order (first section of that name only).
+    // Each key of a section (the first section of that name) once, at its first line, in
+    // file order: visit(key, value) until it returns false. Beside the calls it holds four
+    // bytes per key, so it suits files of any size.
+    void forEachKey(
+        const QString& section,
+        const std::function<bool(const QString& key, const QString& value)>& visit) const;
+    // The same names gathered in lists: a list holds every name as a string, so these are
+    // for files of a known, modest size (the program's own settings).
     QStringList keys(const QString& section) const;
     QStringList sections() const;
 
@@ -67,18 +75,17 @@ class IniFile {
     bool saveAs(const QString& path, QString* error = nullptr);
 
   private:
-    // A section or key name by the hash of its case-folded text, and where it is: a
-    // section's ordinal among the section headers, or a key's line.
+    // A section or key name by a hash of its case-folded text, and where it is: a
+    // section's ordinal among the section headers, or a key's line. Names that hash alike
+    // are told apart by their text.
     struct NameEntry {
-        uint32_t hashHigh;
-        uint32_t hashLow;
+        uint32_t hash;
         uint32_t at;
-        uint64_t hash() const { return (uint64_t(hashHigh) << 32) | hashLow; }
         bool operator<(const NameEntry& o) const {
-            return hash() != o.hash() ? hash() < o.hash() : at < o.at;
+            return hash != o.hash ? hash < o.hash : at < o.at;
         }
     };
-    static NameEntry entry(uint64_t hash, uint32_t at);
+    static NameEntry entry(uint32_t hash, uint32_t at);
 
     void parse(const QByteArray& bytes);
     QByteArrayView lineBytes(qsizetype line) const;
@@ -90,10 +97,10 @@ class IniFile {
     qsizetype findKey(qsizetype ordinal, const QString& key) const;
     // The line after the last of the section with ordinal `ordinal`.
     qsizetype sectionEnd(qsizetype ordinal) const;
-    // The names that come first among `entries` (sorted), as positions in file order.
-    template <typename NameOf>
+    // The names that come first among `entries` (sorted; section or key entries), as
+    // positions in file order.
     std::vector<uint32_t> firstOccurrences(const NameEntry* begin, const NameEntry* end,
-                                           NameOf nameOf) const;
+                                           bool sections) const;
     // Line edits that keep the index up to date.
     void insertLine(qsizetype line, const QByteArray& bytes);
     void replaceLine(qsizetype line, const QByteArray& bytes);

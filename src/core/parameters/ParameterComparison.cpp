@@ -17,6 +17,9 @@ namespace tevra {
 
 namespace {
 
+// The high half of a 32-bit parameter at the last Pr number: no word above it is compared.
+constexpr uint32_t kLastWord = 0x10000;
+
 // The raw value of a parameter on one side: its word, or its two words, low half first.
 std::optional<uint32_t> SideValue(const ParameterWords& words, const ParameterEntry& entry) {
     const uint32_t pr = entry.PrNumber;
@@ -45,17 +48,17 @@ bool IsSigned(uint8_t code) {
 ParameterWords ReadBackupWords(const IniFile& file) {
     const QString section = QStringLiteral("PraVal");
     ParameterWords words;
-    for (const QString& key : file.keys(section)) {
+    file.forEachKey(section, [&words](const QString& key, const QString& text) {
+        // Words past the high half of the last parameter are never compared.
         const std::optional<uint32_t> pr = ParsePrNumberText(key);
-        if (!pr || words.contains(*pr)) {
-            continue;  // the first key of a name wins, as for every INI reader
+        if (!pr || *pr > kLastWord || words.contains(*pr)) {
+            return true;  // the first key of a name wins, as for every INI reader
         }
-        const std::optional<QString> text = file.value(section, key);
-        const std::optional<int32_t> value = text ? parseInt32(trimText(*text)) : std::nullopt;
-        if (value) {
+        if (const std::optional<int32_t> value = parseInt32(trimText(text))) {
             words.insert(*pr, static_cast<uint16_t>(static_cast<uint32_t>(*value) & 0xFFFF));
         }
-    }
+        return true;
+    });
     return words;
 }
 

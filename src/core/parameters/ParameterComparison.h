@@ -29,7 +29,8 @@ using ParameterWords = QMap<uint32_t, uint16_t>;
 
 // The [PraVal] section of a backup file: every key that is a Pr number in hexadecimal with
 // a decimal integer value (its low 16 bits, as the import writes it). Keys that are not Pr
-// numbers and values that are not integers are left out: such a parameter is missing.
+// numbers (or past the last parameter's high half, 10000) and values that are not integers
+// are left out: such a parameter is missing.
 ParameterWords ReadBackupWords(const IniFile& file);
 
 // Words a parameter occupies: 2 for Int32, Uint32, the 32-bit fixed-point types, "_IQ" and
