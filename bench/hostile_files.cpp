@@ -153,6 +153,13 @@ int main(int argc, char** argv) {
                              [](qsizetype i) { return "[" + QByteArray::number(i) + "]\r\n"; });
          }},
         {"empty lines", [&] { return QByteArray(size, '\n'); }},
+        {"shortest keys (\"=\")",
+         [&] {
+             return repeated(
+                 size, [](qsizetype) { return QByteArray("=\n"); }, "[PraVal]\n");
+         }},
+        {"shortest headers (\"[]\")",
+         [&] { return repeated(size, [](qsizetype) { return QByteArray("[]\n"); }); }},
         {"one line", [&] { return QByteArray(size, 'x'); }},
     };
     for (const auto& [name, make] : iniFiles) {

@@ -263,10 +263,6 @@ IniFile IniFile::fromBytes(const QByteArray& bytes) {
     return f;
 }
 
-IniFile::NameEntry IniFile::entry(uint32_t hash, uint32_t at) {
-    return NameEntry{hash, at};
-}
-
 void IniFile::parse(const QByteArray& bytes) {
     bytes_ = bytes;
     edits_.clear();
@@ -285,9 +281,8 @@ void IniFile::parse(const QByteArray& bytes) {
         equals += c == '=';
     }
     lines_.reserve(count + 1);
-    headers_.reserve(std::min(brackets, count + 1));
+    sections_.reserve(std::min(brackets, count + 1));
     sectionNames_.reserve(std::min(brackets, count + 1));
-    keyBegin_.reserve(std::min(brackets, count + 1) + 1);
     keys_.reserve(std::min(equals, count + 1));
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -324,90 +319,34 @@ QString IniFile::lineText(qsizetype line) const {
     return decodeLine(lineBytes(line));
 }
 
-void IniFile::rebuildIndex() {
-    headers_.clear();
-    sectionNames_.clear();
-    keyBegin_.clear();
-    keys_.clear();
-    for (qsizetype i = 0; i < qsizetype(lines_.size()); ++i) {
-        const Classified c = classify(lineBytes(i));
-        if (c.kind == LineKind::Header) {
-            sectionNames_.push_back(entry(c.hash, uint32_t(headers_.size())));
-            headers_.push_back(uint32_t(i));
-            keyBegin_.push_back(uint32_t(keys_.size()));
-        } else if (c.kind == LineKind::Key && !headers_.empty()) {
-            keys_.push_back(entry(c.hash, uint32_t(i)));
-        }
-    }
-    keyBegin_.push_back(uint32_t(keys_.size()));
-    std::sort(sectionNames_.begin(), sectionNames_.end());
-    for (size_t k = 0; k + 1 < keyBegin_.size(); ++k) {
-        std::sort(keys_.begin() + keyBegin_[k], keys_.begin() + keyBegin_[k + 1]);
-    }
+QString IniFile::lineName(qsizetype line, bool header) const {
+    return header ? headerName(lineText(line)).value_or(QString()) : keyName(lineBytes(line));
 }
 
-qsizetype IniFile::findSection(const QString& section) const {
-    const QString wanted = trimText(section);
-    const uint32_t hash = nameHash(wanted);
-    auto it = std::lower_bound(sectionNames_.begin(), sectionNames_.end(), entry(hash, 0));
-    for (; it != sectionNames_.end() && it->hash == hash; ++it) {
-        if (auto name = headerName(lineText(headers_[it->at]));
-            name && equalsNoCase(*name, wanted)) {
-            return it->at;
-        }
-    }
-    return -1;
-}
-
-qsizetype IniFile::sectionEnd(qsizetype ordinal) const {
-    return size_t(ordinal) + 1 < headers_.size() ? qsizetype(headers_[size_t(ordinal) + 1])
-                                                 : qsizetype(lines_.size());
-}
-
-qsizetype IniFile::findKey(qsizetype ordinal, const QString& key) const {
-    const QString wanted = trimText(key);
-    const uint32_t hash = nameHash(wanted);
-    const auto begin = keys_.begin() + keyBegin_[size_t(ordinal)];
-    const auto end = keys_.begin() + keyBegin_[size_t(ordinal) + 1];
-    for (auto it = std::lower_bound(begin, end, entry(hash, 0)); it != end && it->hash == hash;
-         ++it) {
-        if (equalsNoCase(keyName(lineBytes(it->at)), wanted)) {
-            return it->at;
-        }
-    }
-    return -1;
-}
-
-std::vector<uint32_t> IniFile::firstOccurrences(const NameEntry* begin, const NameEntry* end,
-                                                bool sections) const {
-    auto lineOf = [&](uint32_t at) { return sections ? qsizetype(headers_[at]) : qsizetype(at); };
-    auto nameOf = [&](qsizetype line) {
-        return sections ? headerName(lineText(line)).value_or(QString()) : keyName(lineBytes(line));
-    };
-    std::vector<uint32_t> firsts;
+IniFile::NameEntry* IniFile::keepFirstNames(NameEntry* begin, NameEntry* end, bool headers) const {
+    std::sort(begin, end);
     // The distinct names of a run of entries that hash alike (nearly always one).
     struct Name {
         NameBytes raw;
         QString text;
     };
     std::vector<Name> names;
+    NameEntry* out = begin;
     while (begin != end) {
-        const NameEntry* run = begin;
+        NameEntry* run = begin;
         while (run != end && run->hash == begin->hash) {
             ++run;
-        }
-        if (run - begin == 1) {
-            firsts.push_back(begin->at);
-            begin = run;
-            continue;
         }
         // Entries of a run are in file order: an entry whose name was not seen before in
         // the run comes first. A name repeated with the same bytes (or in ASCII, the same
         // but for case) is recognised without decoding its line.
         names.clear();
         for (const NameEntry* e = begin; e != run; ++e) {
-            const qsizetype line = lineOf(e->at);
-            const NameBytes raw = nameBytes(lineBytes(line));
+            if (run - begin == 1) {
+                *out++ = *e;
+                break;
+            }
+            const NameBytes raw = nameBytes(lineBytes(e->at));
             bool seen = std::any_of(names.begin(), names.end(), [&](const Name& n) {
                 return n.raw.bytes == raw.bytes ||
                        (raw.ascii && n.raw.ascii && asciiEqualsNoCase(n.raw.bytes, raw.bytes));
@@ -415,22 +354,134 @@ std::vector<uint32_t> IniFile::firstOccurrences(const NameEntry* begin, const Na
             QString text;
             if (!seen && std::any_of(names.begin(), names.end(),
                                      [&](const Name& n) { return !(raw.ascii && n.raw.ascii); })) {
-                text = nameOf(line);
+                text = lineName(e->at, headers);
                 seen = std::any_of(names.begin(), names.end(),
                                    [&](const Name& n) { return equalsNoCase(n.text, text); });
             }
             if (!seen) {
                 if (text.isNull()) {
-                    text = nameOf(line);
+                    text = lineName(e->at, headers);
                 }
                 names.push_back({raw, text});
-                firsts.push_back(e->at);
+                *out++ = *e;
             }
         }
         begin = run;
     }
-    std::sort(firsts.begin(), firsts.end());
-    return firsts;
+    return out;
+}
+
+void IniFile::rebuildIndex() {
+    sections_.clear();
+    sectionNames_.clear();
+    keys_.clear();
+    leftOutRepeats_ = false;
+    const qsizetype count = qsizetype(lines_.size());
+    // Entries are gathered and, whenever they have doubled since, sorted and cut to the first
+    // of each name, so that a file of one name repeated costs no more than one of distinct
+    // names.
+    auto gather = [this](std::vector<NameEntry>& entries, size_t from, size_t& kept, bool headers) {
+        const size_t before = entries.size();
+        if (before - from < 2 * (kept - from) + 65536) {
+            return;
+        }
+        NameEntry* first = entries.data() + from;
+        entries.resize(
+            size_t(keepFirstNames(first, entries.data() + before, headers) - entries.data()));
+        kept = entries.size();
+        leftOutRepeats_ = leftOutRepeats_ || kept < before;
+    };
+    auto finish = [this](std::vector<NameEntry>& entries, size_t from, bool headers) {
+        const size_t before = entries.size();
+        entries.resize(
+            size_t(keepFirstNames(entries.data() + from, entries.data() + before, headers) -
+                   entries.data()));
+        leftOutRepeats_ = leftOutRepeats_ || entries.size() < before;
+    };
+
+    // First the headers: the first of each name is a section.
+    std::vector<NameEntry> headers;  // at: line
+    size_t kept = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView t = trimBytes(lineBytes(i));
+        if (t.isEmpty() || t.front() != '[') {
+            continue;
+        }
+        if (const Classified c = classify(t); c.kind == LineKind::Header) {
+            headers.push_back(NameEntry{c.hash, uint32_t(i)});
+            gather(headers, 0, kept, true);
+        }
+    }
+    finish(headers, 0, true);
+    std::sort(headers.begin(), headers.end(),
+              [](const NameEntry& a, const NameEntry& b) { return a.at < b.at; });
+    for (const NameEntry& h : headers) {
+        sectionNames_.push_back(NameEntry{h.hash, uint32_t(sections_.size())});
+        sections_.push_back(Section{h.at, uint32_t(count), 0});
+    }
+    std::sort(sectionNames_.begin(), sectionNames_.end());
+    headers = {};
+
+    // Then the keys of those sections, and where each ends.
+    qsizetype current = -1;  // the section the lines belong to, -1 when none is indexed
+    size_t next = 0;         // the next section
+    size_t from = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Classified c = classify(lineBytes(i));
+        if (c.kind == LineKind::Header) {
+            if (current >= 0) {
+                sections_[size_t(current)].end = uint32_t(i);
+                finish(keys_, from, false);
+            }
+            current = -1;
+            if (next < sections_.size() && sections_[next].header == uint32_t(i)) {
+                current = qsizetype(next++);
+                from = kept = keys_.size();
+                sections_[size_t(current)].keyBegin = uint32_t(from);
+            }
+        } else if (c.kind == LineKind::Key && current >= 0) {
+            keys_.push_back(NameEntry{c.hash, uint32_t(i)});
+            gather(keys_, from, kept, false);
+        }
+    }
+    if (current >= 0) {
+        finish(keys_, from, false);
+    }
+}
+
+const IniFile::NameEntry* IniFile::keysBegin(qsizetype ordinal) const {
+    return keys_.data() + sections_[size_t(ordinal)].keyBegin;
+}
+
+const IniFile::NameEntry* IniFile::keysEnd(qsizetype ordinal) const {
+    return size_t(ordinal) + 1 < sections_.size()
+               ? keys_.data() + sections_[size_t(ordinal) + 1].keyBegin
+               : keys_.data() + keys_.size();
+}
+
+qsizetype IniFile::findSection(const QString& section) const {
+    const QString wanted = trimText(section);
+    const uint32_t hash = nameHash(wanted);
+    auto it = std::lower_bound(sectionNames_.begin(), sectionNames_.end(), NameEntry{hash, 0});
+    for (; it != sectionNames_.end() && it->hash == hash; ++it) {
+        if (equalsNoCase(lineName(sections_[it->at].header, true), wanted)) {
+            return it->at;
+        }
+    }
+    return -1;
+}
+
+qsizetype IniFile::findKey(qsizetype ordinal, const QString& key) const {
+    const QString wanted = trimText(key);
+    const uint32_t hash = nameHash(wanted);
+    const NameEntry* end = keysEnd(ordinal);
+    for (const NameEntry* it = std::lower_bound(keysBegin(ordinal), end, NameEntry{hash, 0});
+         it != end && it->hash == hash; ++it) {
+        if (equalsNoCase(keyName(lineBytes(it->at)), wanted)) {
+            return it->at;
+        }
+    }
+    return -1;
 }
 
 bool IniFile::hasSection(const QString& section) const {
@@ -485,9 +536,14 @@ void IniFile::forEachKey(
     if (ordinal < 0) {
         return;
     }
-    const NameEntry* base = keys_.data();
-    for (uint32_t line : firstOccurrences(base + keyBegin_[size_t(ordinal)],
-                                          base + keyBegin_[size_t(ordinal) + 1], false)) {
+    // The index holds the first line of each name: in file order, they are the keys.
+    std::vector<uint32_t> lines;
+    lines.reserve(size_t(keysEnd(ordinal) - keysBegin(ordinal)));
+    for (const NameEntry* e = keysBegin(ordinal); e != keysEnd(ordinal); ++e) {
+        lines.push_back(e->at);
+    }
+    std::sort(lines.begin(), lines.end());
+    for (uint32_t line : lines) {
         const QByteArrayView bytes = lineBytes(line);
         if (!visit(keyName(bytes), keyValueText(bytes))) {
             return;
@@ -506,9 +562,8 @@ QStringList IniFile::keys(const QString& section) const {
 
 QStringList IniFile::sections() const {
     QStringList out;
-    for (uint32_t ordinal : firstOccurrences(sectionNames_.data(),
-                                             sectionNames_.data() + sectionNames_.size(), true)) {
-        out.append(*headerName(lineText(headers_[ordinal])));
+    for (const Section& section : sections_) {
+        out.append(lineName(section.header, true));
     }
     return out;
 }
@@ -518,32 +573,41 @@ void IniFile::insertLine(qsizetype line, const QByteArray& bytes) {
     edits_.push_back(bytes);
     const Classified c = classify(bytes);
     if (c.kind == LineKind::Header) {
-        if (line + 1 == qsizetype(lines_.size())) {
-            // A section added at the end.
-            const auto ordinal = uint32_t(headers_.size());
-            const NameEntry e = entry(c.hash, ordinal);
+        // A section of a new name added at the end is indexed here; anything else is
+        // indexed anew.
+        const QString name = lineName(line, true);
+        if (line + 1 == qsizetype(lines_.size()) && findSection(name) < 0) {
+            const NameEntry e{c.hash, uint32_t(sections_.size())};
             sectionNames_.insert(std::upper_bound(sectionNames_.begin(), sectionNames_.end(), e),
                                  e);
-            headers_.push_back(uint32_t(line));
-            keyBegin_.push_back(uint32_t(keys_.size()));
+            sections_.push_back(
+                Section{uint32_t(line), uint32_t(line + 1), uint32_t(keys_.size())});
         } else {
             rebuildIndex();
         }
         return;
     }
     shiftIndex(line, 1);
-    // The section the line now belongs to: the last header before it.
-    const auto after = std::upper_bound(headers_.begin(), headers_.end(), uint32_t(line));
-    if (c.kind != LineKind::Key || after == headers_.begin()) {
+    if (c.kind != LineKind::Key) {
         return;
     }
-    const size_t ordinal = size_t(after - headers_.begin()) - 1;
-    const NameEntry e = entry(c.hash, uint32_t(line));
-    const auto begin = keys_.begin() + keyBegin_[ordinal];
-    const auto end = keys_.begin() + keyBegin_[ordinal + 1];
-    keys_.insert(std::upper_bound(begin, end, e), e);
-    for (size_t k = ordinal + 1; k < keyBegin_.size(); ++k) {
-        ++keyBegin_[k];
+    // The indexed section the line now belongs to, if any: the last to begin before it.
+    const auto after = std::upper_bound(sections_.begin(), sections_.end(), uint32_t(line),
+                                        [](uint32_t l, const Section& s) { return l < s.header; });
+    if (after == sections_.begin() || uint32_t(line) >= (after - 1)->end) {
+        return;
+    }
+    const qsizetype ordinal = qsizetype(after - sections_.begin()) - 1;
+    if (findKey(ordinal, lineName(line, false)) >= 0) {
+        rebuildIndex();  // a name the section has: which line comes first is found anew
+        return;
+    }
+    const NameEntry e{c.hash, uint32_t(line)};
+    keys_.insert(
+        keys_.begin() + (std::upper_bound(keysBegin(ordinal), keysEnd(ordinal), e) - keys_.data()),
+        e);
+    for (size_t k = size_t(ordinal) + 1; k < sections_.size(); ++k) {
+        ++sections_[k].keyBegin;
     }
 }
 
@@ -565,34 +629,42 @@ void IniFile::replaceLine(qsizetype line, const QByteArray& bytes) {
 void IniFile::removeLine(qsizetype line) {
     const Classified c = classify(lineBytes(line));
     lines_.erase(lines_.begin() + line);
-    if (c.kind == LineKind::Header) {
-        rebuildIndex();
+    if (c.kind == LineKind::Header || (c.kind == LineKind::Key && leftOutRepeats_)) {
+        rebuildIndex();  // a repeat left out of the index may come first now
         return;
     }
-    const auto after = std::upper_bound(headers_.begin(), headers_.end(), uint32_t(line));
-    if (c.kind == LineKind::Key && after != headers_.begin()) {
-        const size_t ordinal = size_t(after - headers_.begin()) - 1;
-        const auto begin = keys_.begin() + keyBegin_[ordinal];
-        const auto end = keys_.begin() + keyBegin_[ordinal + 1];
-        keys_.erase(
-            std::find_if(begin, end, [&](const NameEntry& e) { return qsizetype(e.at) == line; }));
-        for (size_t k = ordinal + 1; k < keyBegin_.size(); ++k) {
-            --keyBegin_[k];
+    if (c.kind == LineKind::Key) {
+        for (size_t k = 0; k < sections_.size(); ++k) {
+            const auto begin = keys_.begin() + sections_[k].keyBegin;
+            const auto end = keys_.begin() + (keysEnd(qsizetype(k)) - keys_.data());
+            const auto found = std::find_if(
+                begin, end, [&](const NameEntry& e) { return qsizetype(e.at) == line; });
+            if (found != end) {
+                keys_.erase(found);
+                for (size_t later = k + 1; later < sections_.size(); ++later) {
+                    --sections_[later].keyBegin;
+                }
+                break;
+            }
         }
     }
-    shiftIndex(line + 1, -1);
+    shiftIndex(line, -1);
 }
 
-void IniFile::shiftIndex(qsizetype fromLine, int by) {
-    for (uint32_t& h : headers_) {
-        if (qsizetype(h) >= fromLine) {
-            h = uint32_t(qsizetype(h) + by);
+void IniFile::shiftIndex(qsizetype line, int by) {
+    // A line inserted at `line` moves what was there and after it (a section that ended
+    // there gains the line); a line removed from there moves what came after it.
+    auto shift = [&](uint32_t& at) {
+        if (qsizetype(at) > line || (qsizetype(at) == line && by > 0)) {
+            at = uint32_t(qsizetype(at) + by);
         }
+    };
+    for (Section& s : sections_) {
+        shift(s.header);
+        shift(s.end);
     }
     for (NameEntry& e : keys_) {
-        if (qsizetype(e.at) >= fromLine) {
-            e.at = uint32_t(qsizetype(e.at) + by);
-        }
+        shift(e.at);
     }
 }
 
@@ -614,8 +686,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         return;
     }
     // A new key goes after the last non-blank line of its section.
-    const qsizetype header = headers_[size_t(ordinal)];
-    qsizetype insertAt = sectionEnd(ordinal);
+    const qsizetype header = sections_[size_t(ordinal)].header;
+    qsizetype insertAt = sections_[size_t(ordinal)].end;
     while (insertAt > header + 1 && trimBytes(lineBytes(insertAt - 1)).isEmpty()) {
         --insertAt;
     }

@@ -76,8 +76,8 @@ class IniFile {
 
   private:
     // A section or key name by a hash of its case-folded text, and where it is: a
-    // section's ordinal among the section headers, or a key's line. Names that hash alike
-    // are told apart by their text.
+    // section's ordinal in sections_, or a line. Names that hash alike are told apart by
+    // their text.
     struct NameEntry {
         uint32_t hash;
         uint32_t at;
@@ -85,27 +85,34 @@ class IniFile {
             return hash != o.hash ? hash < o.hash : at < o.at;
         }
     };
-    static NameEntry entry(uint32_t hash, uint32_t at);
+    // A section that comes first by its name: its header's line, the line after its last
+    // (the next header of any name, or the end), and where its keys begin in keys_.
+    struct Section {
+        uint32_t header;
+        uint32_t end;
+        uint32_t keyBegin;
+    };
 
     void parse(const QByteArray& bytes);
     QByteArrayView lineBytes(qsizetype line) const;
     QString lineText(qsizetype line) const;
+    // The name a header or key line gives.
+    QString lineName(qsizetype line, bool header) const;
     void rebuildIndex();
+    // Sorts entries (at: lines) and keeps the first of each name; returns the new end.
+    NameEntry* keepFirstNames(NameEntry* begin, NameEntry* end, bool headers) const;
     // Ordinal of the first section named `section`, or -1.
     qsizetype findSection(const QString& section) const;
+    // The keys of the section with ordinal `ordinal`, sorted by name.
+    const NameEntry* keysBegin(qsizetype ordinal) const;
+    const NameEntry* keysEnd(qsizetype ordinal) const;
     // Line of the first key named `key` in the section with ordinal `ordinal`, or -1.
     qsizetype findKey(qsizetype ordinal, const QString& key) const;
-    // The line after the last of the section with ordinal `ordinal`.
-    qsizetype sectionEnd(qsizetype ordinal) const;
-    // The names that come first among `entries` (sorted; section or key entries), as
-    // positions in file order.
-    std::vector<uint32_t> firstOccurrences(const NameEntry* begin, const NameEntry* end,
-                                           bool sections) const;
     // Line edits that keep the index up to date.
     void insertLine(qsizetype line, const QByteArray& bytes);
     void replaceLine(qsizetype line, const QByteArray& bytes);
     void removeLine(qsizetype line);
-    void shiftIndex(qsizetype fromLine, int by);
+    void shiftIndex(qsizetype line, int by);
 
     QString path_;
     bool exists_ = false;
@@ -115,12 +122,16 @@ class IniFile {
     // Per line: its offset in bytes_ (it ends at the next CR or LF), or kEdited and its
     // index in edits_.
     std::vector<uint32_t> lines_;
-    std::vector<uint32_t> headers_;        // lines of the section headers, in file order
-    std::vector<NameEntry> sectionNames_;  // one per header (at: ordinal), sorted
-    // Key lines of the section with ordinal k: keys_[keyBegin_[k] .. keyBegin_[k + 1]),
-    // sorted by name (at: line).
-    std::vector<uint32_t> keyBegin_ = {0};
+    // Only what a lookup can find is indexed: the first section of each name, and in it
+    // the first key of each name. A later section of a name that came before, and a
+    // later key of a name that came before, cost nothing beyond their lines.
+    std::vector<Section> sections_;        // in file order
+    std::vector<NameEntry> sectionNames_;  // at: ordinal in sections_; sorted
+    // Keys of section k: keys_[sections_[k].keyBegin .. sections_[k + 1].keyBegin), sorted
+    // by name (at: line).
     std::vector<NameEntry> keys_;
+    // Some repeated name was left out: removing its first may uncover it.
+    bool leftOutRepeats_ = false;
 };
 
 }  // namespace tevra

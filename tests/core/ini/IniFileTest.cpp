@@ -107,3 +107,37 @@ TEST(IniFile, IndexKeepsTheRulesThroughWrites) {
     expected += "[A]\r\nk=2\r\nnew=3\r\nz=5\r\n\r\n[B]\r\nx=7\r\n[a]\r\nz=9\r\n[C]\r\nc=8\r\n";
     EXPECT_EQ(ini.toBytes(), expected);
 }
+
+// A name repeated many times is indexed once (the first); lookups, listings and writes must
+// not notice: later sections of a name, and later keys of a name, stay out of reach until a
+// deletion uncovers them.
+TEST(IniFile, RepeatedNamesStayOutOfReachUntilUncovered) {
+    QByteArray bytes = "[S]\r\n";
+    QStringList expectedKeys = {"k"};
+    for (int i = 0; i < 200000; ++i) {
+        bytes += (i % 2 ? "K=" : "k=") + QByteArray::number(i) + "\r\n";
+        if (i % 1000 == 999) {
+            bytes += "d" + QByteArray::number(i) + "=x\r\n";
+            expectedKeys.append(QStringLiteral("d%1").arg(i));
+        }
+    }
+    bytes += "\r\n[s]\r\nk=later section\r\nz=1\r\n[T]\r\nt=1\r\n[S]\r\n";
+    IniFile ini = IniFile::fromBytes(bytes);
+    EXPECT_EQ(ini.readString("s", "K"), QStringLiteral("0"));
+    EXPECT_FALSE(ini.hasKey("S", "z"));
+    EXPECT_EQ(ini.keys("S"), expectedKeys);
+    EXPECT_EQ(ini.sections(), (QStringList{"S", "T"}));
+
+    ini.deleteKey("S", "k");
+    EXPECT_EQ(ini.readString("S", "k"), QStringLiteral("1"));
+    ini.writeString("S", "new", "n");  // after the last non-blank line of the first [S]
+    ini.writeString("T", "t", "2");
+    ini.writeString("U", "u", "3");
+    EXPECT_EQ(ini.readString("S", "new"), QStringLiteral("n"));
+    EXPECT_EQ(ini.readString("T", "t"), QStringLiteral("2"));
+    EXPECT_EQ(ini.readString("u", "U"), QStringLiteral("3"));
+    EXPECT_TRUE(ini.toBytes().endsWith(
+        "d199999=x\r\nnew=n\r\n\r\n[s]\r\nk=later section\r\nz=1\r\n[T]\r\nt=2\r\n[S]\r\n"
+        "[U]\r\nu=3\r\n"));
+    EXPECT_TRUE(ini.toBytes().startsWith("[S]\r\nK=1\r\nk=2\r\n"));
+}
