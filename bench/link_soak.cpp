@@ -1,13 +1,18 @@
 // A fault soak of the link: transactions of every kind (default 100,000, spread evenly over
 // the ten kinds) against the simulated drive while it answers some requests wrongly at
 // random: a corrupt reply, no reply, a busy EEPROM reply, a reply cut short (bytes lost),
-// a reply that comes after the attempt gave up (late). Counted against the drive's own
-// memory after every transaction:
+// a reply that comes late. Counted against the drive's own memory after every
+// transaction:
 // - values accepted that differ from the drive's (must be 0),
 // - writes reported successful that did not land (must be 0),
-// - attempts per transaction against the link's attempt table (none may exceed it).
-// The link runs with short time-outs (15 ms read, 20 ms quiet time) so that a fault costs
-// milliseconds; late replies come 20 or 30 ms late, within read time-out + quiet time.
+// - attempts per transaction (requests the link wrote) against the link's attempt table
+//   (none may exceed it).
+// The link runs with the program's settings: the default time-outs (a word reply awaited
+// 100 ms) and quiet time (100 ms). Late replies come 60 ms late (after the read time-out of
+// the one-byte replies) or 150 ms late (after every read time-out but the text's), so
+// that a late reply is one the link has given up on; a drive later than the read time-out
+// and the quiet time together cannot be told from a prompt one, as replies carry no
+// address.
 //
 //   tevra_bench_link_soak [TRANSACTIONS] [SEED]
 
@@ -21,6 +26,7 @@
 #include <random>
 
 #include "BenchDrive.h"
+#include "link/TermiosSerialPort.h"
 
 using namespace tevra;
 using sim::FaultKind;
@@ -74,23 +80,40 @@ constexpr uint32_t kRamBase = 0x4000;     // 64 words, none bound to a signal
 constexpr uint32_t kEepromBase = 0x3000;  // 64 words (byte addresses)
 constexpr int kPool = 64;
 
+// The terminal of the link, counting the requests written: the attempts the link made,
+// whenever the drive gets round to them.
+class CountingPort : public TermiosSerialPort {
+  public:
+    int write(const uint8_t* data, int count) override {
+        ++writes;
+        return TermiosSerialPort::write(data, count);
+    }
+    long writes = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const long total = argc > 1 ? std::atol(argv[1]) : 100'000;
     const uint32_t seed = argc > 2 ? uint32_t(std::atol(argv[2])) : 2026;
-    bench::BenchDrive b;
-    sim::SimulatedDrive& drive = *b.drive;
-    DriveLink& link = *b.link;
-
-    SerialTimeouts timeouts;
-    timeouts.readInterval = 5;
-    timeouts.readTotalMultiplier = 0;
-    timeouts.readTotalConstant = 15;
-    link.port().setTimeouts(timeouts);
-    link.protocol().QuietTime = std::chrono::milliseconds(20);
-    link.protocol().RetryPause = std::chrono::milliseconds(1);
+    const sim::SimulatedDriveConfig config = bench::DriveConfig();
+    const std::unique_ptr<sim::SimulatedDrive> started = bench::StartDrive(config);
+    sim::SimulatedDrive& drive = *started;
+    auto counting = std::make_unique<CountingPort>();
+    CountingPort& port = *counting;
+    QString error;
+    if (!port.open(drive.devicePath(), config.baud, &error)) {
+        std::fprintf(stderr, "terminal: %s\n", qPrintable(error));
+        return 3;
+    }
+    DriveLink link(std::move(counting));
+    link.setStation(config.station);
+    link.setConnected(true);
+    const SerialTimeouts timeouts = link.port().timeouts();
+    std::printf("time-outs: read interval %d ms, total %d ms a byte + %d ms; quiet time %lld ms\n",
+                timeouts.readInterval, timeouts.readTotalMultiplier, timeouts.readTotalConstant,
+                static_cast<long long>(link.protocol().QuietTime.count()));
 
     std::mt19937 random(seed);
     for (int i = 0; i < kPool; ++i) {
@@ -116,8 +139,9 @@ int main(int argc, char** argv) {
     add(FaultKind::NoReply, 0, 0x22);
     add(FaultKind::BusyReply, 0, 0x33);
     add(FaultKind::TruncateReply, 2, 0x44);
-    add(FaultKind::DelayReply, 20, 0x55);
-    add(FaultKind::DelayReply, 30, 0x66);
+    add(FaultKind::TruncateReply, 5, 0x45);
+    add(FaultKind::DelayReply, 60, 0x55);
+    add(FaultKind::DelayReply, 150, 0x66);
 
     std::array<Counts, kKinds> counts{};
     const auto begin = std::chrono::steady_clock::now();
@@ -129,15 +153,22 @@ int main(int argc, char** argv) {
         const uint16_t value = uint16_t(random());
         const uint32_t value32 = uint32_t(random());
         Counts& c = counts[size_t(kind)];
-        const int requestsBefore = drive.totalRequests();
+        const long requestsBefore = port.writes;
         bool ok = false;
         bool wrong = false;
         bool notLanded = false;
+        QString got;  // what the link gave, and what the drive holds, when they differ
+        QString held;
+        auto compare = [&](uint64_t link, uint64_t drive) {
+            got = QString::number(link, 16);
+            held = QString::number(drive, 16);
+            return link != drive;
+        };
         switch (kind) {
             case kReadWord: {
                 uint16_t v = 0;
                 ok = link.ReadWord(kRamBase + slot, v);
-                wrong = ok && v != drive.ram(kRamBase + slot);
+                wrong = ok && compare(v, drive.ram(kRamBase + slot));
                 break;
             }
             case kWriteWord:
@@ -147,7 +178,7 @@ int main(int argc, char** argv) {
             case kReadDWord: {
                 uint32_t v = 0;
                 ok = link.ReadDWord(ram, v);
-                wrong = ok && v != drive.ram32(ram);
+                wrong = ok && compare(v, drive.ram32(ram));
                 break;
             }
             case kWriteDWord:
@@ -157,7 +188,7 @@ int main(int argc, char** argv) {
             case kReadEepromWord: {
                 uint16_t v = 0;
                 ok = link.ReadEepromWord(eeprom, v);
-                wrong = ok && v != drive.eepromWord(eeprom);
+                wrong = ok && compare(v, drive.eepromWord(eeprom));
                 break;
             }
             case kWriteEepromWord:
@@ -167,7 +198,7 @@ int main(int argc, char** argv) {
             case kReadEepromByte: {
                 uint16_t v = 0;
                 ok = link.ReadEepromByte(eeprom + (slot & 1), v);
-                wrong = ok && (v & 0xFF) != drive.eepromByte(eeprom + (slot & 1));
+                wrong = ok && compare(v & 0xFF, drive.eepromByte(eeprom + (slot & 1)));
                 break;
             }
             case kReadInfoString: {
@@ -175,6 +206,8 @@ int main(int argc, char** argv) {
                 QString text;
                 ok = link.ReadInfoString(code, text);
                 wrong = ok && text != texts[code];
+                got = text;
+                held = texts[code];
                 break;
             }
             case kSendControlCode:
@@ -184,13 +217,17 @@ int main(int argc, char** argv) {
                 uint16_t v = 0;
                 ok = link.protocol().ModbusReadWord(link.port(), link.station(),
                                                     uint16_t(kRamBase + slot), v);
-                wrong = ok && v != drive.ram(kRamBase + slot);
+                wrong = ok && compare(v, drive.ram(kRamBase + slot));
                 break;
             }
             case kKinds:
                 break;
         }
-        const int attempts = drive.totalRequests() - requestsBefore;
+        const int attempts = int(port.writes - requestsBefore);
+        if (wrong) {
+            std::fprintf(stderr, "transaction %ld, %s: accepted \"%s\", the drive holds \"%s\"\n",
+                         t, kKindInfo[size_t(kind)].name, qPrintable(got), qPrintable(held));
+        }
         ++c.transactions;
         c.succeeded += ok;
         c.attempts += attempts;
@@ -228,7 +265,7 @@ int main(int argc, char** argv) {
     std::printf("transactions over the attempt table: %ld (limit 0)\n", all.overTable);
     std::printf(
         "faults drawn: about %.1f %% of requests each of corrupt, silent, busy, cut "
-        "short, 20 ms late, 30 ms late; %.0f s, %.0f transactions/s\n",
+        "to 2 bytes, cut to 5 bytes, 60 ms late, 150 ms late; %.0f s, %.0f transactions/s\n",
         percent, seconds, double(all.transactions) / seconds);
     return all.wrongValues == 0 && all.writesNotLanded == 0 && all.overTable == 0 ? 0 : 1;
 }

@@ -305,7 +305,12 @@ bool TCommunicationProtocol::ReadInfoString(SerialPort& port, uint8_t station, u
                       .invalid = Action::Next,
                       .anyByteIsEnough = true};
     return runAttempts(*this, port, 6, rules, [&](int got) {
-        if (RxBuffer[0] != 0x30) {
+        // The drive frames the text as it frames everything: byte 1 the length of the whole
+        // reply, the last byte the checksum. A reply that came short (bytes lost, or the
+        // read ended by a pause in the middle of it) or damaged is not the text; the rest
+        // of it may still follow, so it is rejected like any other.
+        if (RxBuffer[0] != 0x30 || got < 3 || RxBuffer[1] != got ||
+            !frame::NativeSumIsZero(RxBuffer.data(), got)) {
             return Reply::Invalid;
         }
         // Bytes 2 .. got-2 carry the text; the first and the last byte are framing.

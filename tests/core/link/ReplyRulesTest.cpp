@@ -410,7 +410,7 @@ TEST(QuietLine, SettledOnlyAfterAFailedOrRejectedAttempt) {
         {"WriteDWord wrong acknowledge", runWriteDWord, {bytes({0x4E}), bytes({0x4D})}, true, {1}},
         {"ReadInfoString silent, then answered",
          runReadInfoString,
-         {QByteArray(), bytes({0x30, 0, 'V', 0})},
+         {QByteArray(), bytes({0x30, 4, 'V', 0x76})},
          true,
          {1}},
         {"SendControlCode wrong echo",
