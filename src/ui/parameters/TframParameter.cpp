@@ -348,7 +348,7 @@ QWidget* TframParameter::buildIoPanel(QWidget* parent) {
 }
 
 void TframParameter::readEntries() {
-    auto section = ReadParameterSection(ctx_.modelLines);
+    auto section = ReadParameterSection(ctx_.modelLines, ctx_.modelFile);
     if (!section) {
         DialogsOf(ctx_).showMessage(section.error().toString(), caption::error(),
                                     MessageIcon::Error);

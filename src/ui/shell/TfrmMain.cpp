@@ -342,6 +342,7 @@ void TfrmMain::LoadModelDescription() {
     const ModelDescription model =
         LoadSelectedModelDescription(ctx_.folders, ModelList(ctx_.folders));
     ctx_.modelLines = model.lines;
+    ctx_.modelFile = model.relativeName;
     // A missing or unnamed file leaves the description empty; a file that cannot be
     // decoded is reported.
     if (model.status == ModelDescription::Status::Unreadable) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "ShellUiSupport.h"
+#include "description/ProtectedTextFile.h"
 #include "parameters/TframParameter.h"
 #include "scope/TframeWave.h"
 #include "shell/BalloonHint.h"
@@ -56,6 +57,31 @@ TEST(MainWindow, CaptionSizeAndFirstPage) {
     EXPECT_FALSE(f.ctx.outputStatusRegister.Name.isEmpty());
     EXPECT_NE(f.ctx.io.XRegNumber, 0xFFFF);
     EXPECT_TRUE(f.dialogs.shown.empty());
+}
+
+// A [Register] line that cannot be read is reported once at start-up, naming the model
+// file, the section, the line and the field, whichever pages look registers up.
+TEST(MainWindow, AnUnreadableRegisterSectionIsReportedOnce) {
+    for (bool admin : {false, true}) {
+        SCOPED_TRACE(admin);
+        test::ShellFixture f;
+        QFile plain(test::sourceDir() + QStringLiteral("/demo/program/Source/TVD-A04.ddt.txt"));
+        ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+        QByteArray text = plain.readAll();
+        const qsizetype at = text.indexOf("=6F00%");
+        ASSERT_GE(at, 0);
+        text.replace(at, 6, "=6F  %");
+        ASSERT_TRUE(
+            writeProtectedFileBytes(f.dir.file(QStringLiteral("Source/TVD-A04.ddt")), text));
+        f.ctx.AdministratorMode = admin;
+        auto main = CreateWindows(f.ctx, nullptr);
+        ASSERT_EQ(f.dialogs.shown.size(), 1u);
+        const QString shown = f.dialogs.shown[0].text;
+        for (const char* part : {"\\Source\\TVD-A04.ddt", "[Register]", "=6F  %", "field Number"}) {
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(part))) << part << shown.toStdString();
+        }
+        main.reset();
+    }
 }
 
 TEST(MainWindow, PermissionLevelDecidesWhatIsShown) {
