@@ -71,6 +71,9 @@ ProgramFolders ProgramFolders::forApplication() {
     return ProgramFolders(QCoreApplication::applicationDirPath(), QDir::tempPath());
 }
 
+// Names are looked up without regard to case, as on the systems the drive files come from:
+// each part takes the spelling of the existing file or folder ("Source/REG28XX.MIT" for
+// "\Source\reg28xx.mit"); parts that match nothing are kept as written.
 QString ProgramFolders::programPath(const QString& relativeName) const {
     const QString joined = joinRelative(program_, relativeName);
     return resolveIgnoringCase(program_, joined.mid(program_.size()));

@@ -19,10 +19,7 @@ class ProgramFolders {
     const QString& programFolder() const { return program_; }
     const QString& tempFolder() const { return temp_; }
 
-    // programFolder() + relative name, separators converted. Names are looked up without
-    // regard to case, as on the systems the drive files come from: each part takes the
-    // spelling of the existing file or folder ("Source/REG28XX.MIT" for "\Source\reg28xx.mit");
-    // parts that match nothing are kept as written.
+    // programFolder() + relative name, separators converted.
     QString programPath(const QString& relativeName) const;
     QString tempPath(const QString& name) const;
     QString configIniPath() const { return programPath(QStringLiteral("Config.ini")); }
