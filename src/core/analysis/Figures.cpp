@@ -274,7 +274,7 @@ QString CalcAmpFreq(const FigureChannel& p, const FigureChannel& q, const Figure
 
 FigureChannel figureChannel(const WaveModel& model, int channel) {
     const WaveChannel& c = model.Channels[channel];
-    return {&model.Buffers.WaveBuffer(channel), c.SampleType, model.HeldLength, c.IntegralScale,
+    return {&model.Buffers.WaveBuffer(channel), c.valueType(), model.HeldLength, c.IntegralScale,
             c.IntegralUnit};
 }
 

@@ -805,7 +805,8 @@ void TframeWave::RunWaveClick() {
     updating_ = false;
     if (capture_->Run(catalog_) == RunOutcome::Started) {
         setRunButtons(true);
-        redrawNow();
+        // The names pane shows at once the channels the capture leaves out.
+        RefreshWave();
     }
 }
 

@@ -353,6 +353,18 @@ TEST(CommSetDialog, ConfirmReportsWhetherThePortTookTheValues) {
     dialog->Confirm();
     EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral(u"通信延时设置失败。"));
     EXPECT_TRUE(dialog->isVisible());
+
+    // During a capture the confirm is refused: neither the port nor Config.ini change.
+    f.ctx.CaptureRunning = true;
+    dialog->edit(0)->setText(QStringLiteral("50"));
+    dialog->edit(1)->setText(QStringLiteral("20"));
+    dialog->Confirm();
+    f.ctx.CaptureRunning = false;
+    EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral(u"正在收取波形，请停止波形先。"));
+    EXPECT_EQ(f.ctx.link->port().timeouts().readInterval, 35);
+    EXPECT_EQ(f.savedConfig().readString("TimesOut1", "edtReadInterval1"), "35");
+    EXPECT_EQ(f.savedConfig().readString("TimesOut1", "edtReadTotalConstant1"), "x");
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 }  // namespace
