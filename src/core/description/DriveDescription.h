@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace tevra {
 
@@ -92,12 +93,13 @@ struct ZeroEntry {
     QString Permission;    // 10
 };
 
+// The five inversion group parameters have no value when [IODat] does not name them.
 struct IoDefinition {
-    uint16_t X0_4 = 0;
-    uint16_t X5_9 = 0;
-    uint16_t X10_14 = 0;
-    uint16_t Y0_4 = 0;
-    uint16_t Y5_9 = 0;
+    std::optional<uint16_t> X0_4;
+    std::optional<uint16_t> X5_9;
+    std::optional<uint16_t> X10_14;
+    std::optional<uint16_t> Y0_4;
+    std::optional<uint16_t> Y5_9;
     QString XReg;  // 50
     QString YReg;  // 50
     uint16_t XRegNumber = 0xFFFF;

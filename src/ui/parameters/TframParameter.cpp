@@ -230,14 +230,12 @@ void TframParameter::buildHintSide(QWidget* side) {
     edtCurrPara_->setObjectName(QStringLiteral("edtCurrPara"));
     edtCurrPara_->setReadOnly(true);
     edtCurrPara_->setText(QStringLiteral("00000"));
-    edtCurrPara_->setMaxLength(5);
     QPalette readOnly = edtCurrPara_->palette();
     readOnly.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
     edtCurrPara_->setPalette(readOnly);
     ParValEdit_ = new QLineEdit(valueGroup);
     ParValEdit_->setObjectName(QStringLiteral("ParValEdit"));
     ParValEdit_->setText(QStringLiteral("00000"));
-    ParValEdit_->setMaxLength(5);
     for (QLineEdit* box : {edtCurrPara_, ParValEdit_}) {
         box->installEventFilter(this);
         box->setContextMenuPolicy(Qt::NoContextMenu);
@@ -332,12 +330,15 @@ QWidget* TframParameter::buildIoPanel(QWidget* parent) {
         grid->addWidget(label, row + 1, column, Qt::AlignHCenter);
         grid->addWidget(check, row + 2, column, Qt::AlignHCenter);
         if (DisabledAtDesign(box)) {
-            check->setEnabled(false);
             lamp->setEnabled(false);
             label->setEnabled(false);
         }
         // The user's click; setChecked from the program goes through the panel instead.
-        connect(check, &QCheckBox::clicked, this, [this, box] { page_->io().clickBox(box); });
+        // The panel decides whether the box can change (showBoxes also enables it).
+        connect(check, &QCheckBox::clicked, this, [this, box] {
+            page_->io().clickBox(box);
+            showBoxes();
+        });
         boxes_[static_cast<size_t>(box)] = check;
         lamps_[static_cast<size_t>(box)] = lamp;
     }
@@ -385,13 +386,9 @@ void TframParameter::ModelChanged() {
 void TframParameter::showDetails() {
     ShowDetailParagraphs(reParaHint_, page_->details());
 
+    // The boxes show whole values; the length limit holds for typing only (eventFilter).
     const QSignalBlocker blocker(ParValEdit_);
-    ParValEdit_->setMaxLength(32767);
     ParValEdit_->setText(page_->newValueText());
-    const int max = page_->valueMaxLength();
-    if (max > 0 && ParValEdit_->text().size() <= max) {
-        ParValEdit_->setMaxLength(max);
-    }
     edtCurrPara_->setText(page_->currentValueText());
 }
 
@@ -412,8 +409,16 @@ void TframParameter::showGridColours() {
 
 void TframParameter::showBoxes() {
     for (int box = 0; box < kLampCount; ++box) {
-        boxes_[static_cast<size_t>(box)]->setChecked(page_->io().boxChecked(box));
+        QCheckBox* check = boxes_[static_cast<size_t>(box)];
+        check->setChecked(page_->io().boxChecked(box));
+        check->setEnabled(page_->io().boxEnabled(box));
     }
+}
+
+void TframParameter::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The I/O definition is read after the pages are made.
+    showBoxes();
 }
 
 void TframParameter::showLamps() {
@@ -466,6 +471,7 @@ DriveIdentityTexts TframParameter::identityTexts() const {
 ParameterFileButtons TframParameter::fileButtons(ParameterFileContext& context) {
     ParameterFileButtons b(context, ctx_.config);
     b.administrator = ctx_.AdministratorMode;
+    b.entries = &page_->entries();
     b.chooseFile = chooseFile_ ? chooseFile_ : [this](const FileDialogRequest& r) {
         return RunFileDialog(this, r);
     };
@@ -589,8 +595,18 @@ bool TframParameter::eventFilter(QObject* watched, QEvent* event) {
         if ((watched == ParValEdit_ || watched == edtCurrPara_) && !key->text().isEmpty()) {
             const QChar c = key->text().front();
             // Keys that type a character are filtered; Backspace, Enter and Tab pass.
-            if (key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Tab &&
-                key->key() != Qt::Key_Backtab && !ValueKeyAccepted(c)) {
+            const bool typing = key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Tab &&
+                                key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Return &&
+                                key->key() != Qt::Key_Enter;
+            if (typing && !ValueKeyAccepted(c)) {
+                return true;
+            }
+            // The length limit (the design's five characters, or the range's for a user):
+            // a character that would make the text longer is not typed.
+            auto* box = static_cast<QLineEdit*>(watched);
+            const int limit = page_->valueMaxLength();
+            if (typing && limit > 0 &&
+                box->text().size() - box->selectedText().size() + 1 > limit) {
                 return true;
             }
         }

@@ -81,6 +81,7 @@ class TframParameter : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void buildGridSide(QWidget* side);

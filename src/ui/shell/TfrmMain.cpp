@@ -1,18 +1,23 @@
 #include "shell/TfrmMain.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "debug/TframDebug.h"
@@ -82,6 +87,25 @@ QAction* makeAction(QMenu* menu, const char* name, const QString& text,
 
 QString TfrmMain::versionText() {
     return QStringLiteral(u"Tevra系列伺服监控软件 V2.000");
+}
+
+bool TakesTypedText(const QWidget* widget) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        return !edit->isReadOnly();
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) {
+        return !text->isReadOnly();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) {
+        return !plain->isReadOnly();
+    }
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) {
+        return !spin->isReadOnly();
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        return combo->isEditable();
+    }
+    return false;
 }
 
 int MainKeyboardDigit(const QKeyEvent& event) {
@@ -651,10 +675,16 @@ void TfrmMain::showEvent(QShowEvent* event) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
-        // The application's filters see a key press once, at the widget it goes to: keys of
-        // the main window and its pages, not those of the other windows.
+        // Keys of the main window and its pages, not those of the other windows.
         if (w && w->window() == this) {
-            if (handleKey(static_cast<QKeyEvent*>(event))) {
+            // A key goes to the focus widget first and then, while nobody takes it, up to
+            // its parents, the filter seeing it at each: where it started decides whether it
+            // is typed text.
+            QWidget* origin = QApplication::focusWidget();
+            if (origin == nullptr || (origin != w && !w->isAncestorOf(origin))) {
+                origin = w;
+            }
+            if (handleKey(origin, static_cast<QKeyEvent*>(event))) {
                 return true;
             }
         }
@@ -662,10 +692,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TfrmMain::handleKey(QKeyEvent* event) {
+bool TfrmMain::handleKey(QWidget* target, QKeyEvent* event) {
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (ctx_.link && ctx_.link->isConnected() &&
+    // A key typed into an edit is text, never an inversion key.
+    if (ctx_.link && ctx_.link->isConnected() && !TakesTypedText(target) &&
         framParameter_->MainKeyDown(MainKeyboardDigit(*event), mods)) {
         return true;
     }
