@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "description/DescriptionReaders.h"
+#include "description/SharedTextReaders.h"
 #include "text/Gbk.h"
 #include "text/TextUtil.h"
 
@@ -30,12 +31,14 @@ void check(const DescriptionResult<T>& r, qsizetype lineCount) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QStringList lines = splitLines(
-        fromGbk(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))));
-    const qsizetype n = lines.size();
-    const QString file = QStringLiteral("\\System\\SysConfig.ddt");
+    // The line table is built once and shared by every reader, as the program does.
+    const DescriptionText text(
+        splitLines(fromGbk(QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                                   static_cast<qsizetype>(size)))),
+        QStringLiteral("\\System\\SysConfig.ddt"));
+    const qsizetype n = text.size();
 
-    auto parameters = ReadParameterSection(lines, file);
+    auto parameters = ReadParameterSection(text);
     check(parameters, n);
     if (parameters) {
         for (const ParameterEntry& p : parameters->entries) {
@@ -45,17 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    auto registers = ReadRegisterSection(lines, file);
+    auto registers = ReadRegisterSection(text);
     check(registers, n);
-    check(ReadWaveRegDefSection(lines, file), n);
-    check(ReadAlarmSection(lines, file), n);
-    check(ReadWaveSections(lines, file), n);
-    check(ReadUserMonitorSections(lines, file), n);
-    check(ReadZeroSections(lines, file), n);
-    check(ReadIplcSection(lines, file), n);
+    check(ReadWaveRegDefSection(text), n);
+    check(ReadAlarmSection(text), n);
+    check(ReadWaveSections(text), n);
+    check(ReadUserMonitorSections(text), n);
+    check(ReadZeroSections(text), n);
+    check(ReadIplcSection(text), n);
     const RegisterList regs = registers ? *registers : RegisterList{};
-    check(ReadIoSection(lines, regs, file), n);
-    check(ReadSysRegSection(lines, regs, file), n);
-    check(ReadNoImportSection(lines, file), n);
+    check(ReadIoSection(text, regs), n);
+    check(ReadSysRegSection(text, regs), n);
+    check(ReadNoImportSection(text), n);
     return 0;
 }

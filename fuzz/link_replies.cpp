@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <vector>
+#include <span>
 
 #include "link/CommunicationProtocol.h"
 #include "link/SerialPort.h"
@@ -18,11 +17,14 @@ namespace {
 
 using namespace tevra;
 
-// Plays back the fuzzer's replies, one per read, and accepts or cuts writes as told.
+// Plays back the fuzzer's replies, one per read, and accepts or cuts writes as told. The
+// replies (each a length byte and that many bytes) are taken from the input as they are
+// read: a transaction looks at a handful of them, however many the input holds.
 class FuzzPort : public SerialPort {
   public:
-    std::deque<std::vector<uint8_t>> replies;
-    std::vector<uint8_t> lastReply;
+    FuzzPort(const uint8_t* data, size_t size) : next_(data), end_(data + size) {}
+
+    std::span<const uint8_t> lastReply;
     bool failPurge = false;
     int writeLimit = 1000;
 
@@ -37,22 +39,27 @@ class FuzzPort : public SerialPort {
     bool purge() override { return !failPurge; }
     int write(const uint8_t*, int count) override { return std::min(count, writeLimit); }
     int read(uint8_t* data, int count) override {
-        if (replies.empty()) {
-            lastReply.clear();
+        if (next_ == end_) {
+            lastReply = {};
             return 0;
         }
-        lastReply = replies.front();
-        replies.pop_front();
-        const int n = std::min<int>(count, static_cast<int>(lastReply.size()));
+        const size_t length = std::min<size_t>(*next_, static_cast<size_t>(end_ - next_ - 1));
+        const uint8_t* reply = next_ + 1;
+        next_ = reply + length;
+        const size_t n = std::min<size_t>(static_cast<size_t>(std::max(count, 0)), length);
         if (n > 0) {
-            std::memcpy(data, lastReply.data(), static_cast<size_t>(n));
+            std::memcpy(data, reply, n);
         }
-        lastReply.resize(static_cast<size_t>(n));
-        return n;
+        lastReply = {reply, n};
+        return static_cast<int>(n);
     }
+
+  private:
+    const uint8_t* next_;
+    const uint8_t* end_;
 };
 
-bool sumIsZero(const std::vector<uint8_t>& r) {
+bool sumIsZero(std::span<const uint8_t> r) {
     unsigned s = 0;
     for (uint8_t b : r) {
         s += b;
@@ -72,17 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) {
         return 0;
     }
-    FuzzPort port;
+    FuzzPort port(data + 2, size - 2);
     const uint8_t which = data[0] % 13;
     port.failPurge = (data[1] & 0x80) != 0 && (data[1] & 0x40) != 0;
     port.writeLimit = (data[1] & 0x20) != 0 ? data[1] & 0x1F : 1000;
-    // The rest: replies, each a length byte and that many bytes.
-    size_t i = 2;
-    while (i < size) {
-        const size_t n = std::min<size_t>(data[i], size - i - 1);
-        port.replies.emplace_back(data + i + 1, data + i + 1 + n);
-        i += n + 1;
-    }
 
     TCommunicationProtocol p;
     p.RetryPause = std::chrono::milliseconds(0);

@@ -1,6 +1,6 @@
 #include "description/AlarmSection.h"
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "text/Numbers.h"
 #include "text/TextUtil.h"
 
@@ -18,8 +18,11 @@ uint16_t statusRegister(QStringView line, QStringView key) {
 
 DescriptionResult<AlarmSection> ReadAlarmSection(const QStringList& modelLines,
                                                  const QString& file) {
+    return ReadAlarmSection(DescriptionText(modelLines, file));
+}
+
+DescriptionResult<AlarmSection> ReadAlarmSection(const DescriptionText& text) {
     constexpr int kScanLimit = 10000;
-    const DescriptionText text(modelLines, file);
     const SectionErrors errors(text, QStringLiteral("[ErrStuDefine]"));
     AlarmSection out;
     for (const SectionSpan& span :

@@ -1,7 +1,7 @@
 #include "description/EncoderSection.h"
 
 #include "description/ProtectedTextFile.h"
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "text/Numbers.h"
 #include "text/TextUtil.h"
 
@@ -44,7 +44,10 @@ uint8_t typeCodeOf(const QString& name) {
 
 DescriptionResult<EncoderDescription> ReadEncoderDescription(const QStringList& lines,
                                                              const QString& file) {
-    const DescriptionText text(lines, file);
+    return ReadEncoderDescription(DescriptionText(lines, file));
+}
+
+DescriptionResult<EncoderDescription> ReadEncoderDescription(const DescriptionText& text) {
     EncoderDescription out;
     static const QStringView kKeys[] = {u"Addres=",       u"Range=",       u"Unit=",
                                         u"Coefficient=",  u"DefultValue=", u"DataType=",

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "text/TextUtil.h"
 
 namespace tevra {
@@ -33,8 +33,12 @@ void findIoRegisters(IoDefinition& io, const RegisterList& registers) {
 
 DescriptionResult<IoDefinition> ReadIoSection(const QStringList& systemLines,
                                               const RegisterList& registers, const QString& file) {
+    return ReadIoSection(DescriptionText(systemLines, file), registers);
+}
+
+DescriptionResult<IoDefinition> ReadIoSection(const DescriptionText& text,
+                                              const RegisterList& registers) {
     constexpr int kScanLimit = 100;
-    const DescriptionText text(systemLines, file);
     const SectionErrors errors(text, QStringLiteral("[IODat]"));
     IoDefinition io;
     struct NumberKey {

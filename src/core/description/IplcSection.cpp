@@ -1,6 +1,6 @@
 #include "description/IplcSection.h"
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "scope/SampleType.h"
 #include "text/TextUtil.h"
 
@@ -8,8 +8,11 @@ namespace tevra {
 
 DescriptionResult<IplcParameterList> ReadIplcSection(const QStringList& systemLines,
                                                      const QString& file) {
+    return ReadIplcSection(DescriptionText(systemLines, file));
+}
+
+DescriptionResult<IplcParameterList> ReadIplcSection(const DescriptionText& text) {
     constexpr int kScanLimit = 1000;
-    const DescriptionText text(systemLines, file);
     const SectionErrors errors(text, QStringLiteral("[LpcmPara]"));
     IplcParameterList out;
     for (const SectionSpan& span :

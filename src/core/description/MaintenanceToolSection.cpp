@@ -1,14 +1,18 @@
 #include "description/MaintenanceToolSection.h"
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "text/TextUtil.h"
 
 namespace tevra {
 
 DescriptionResult<MaintenanceToolDefinition> ReadMaintenanceToolSection(
     const QStringList& modelLines, const QString& file) {
+    return ReadMaintenanceToolSection(DescriptionText(modelLines, file));
+}
+
+DescriptionResult<MaintenanceToolDefinition> ReadMaintenanceToolSection(
+    const DescriptionText& text) {
     constexpr int kScanLimit = 100;
-    const DescriptionText text(modelLines, file);
     const SectionErrors errors(text, QStringLiteral("[MaintenanceTool]"));
     MaintenanceToolDefinition out;
     for (const SectionSpan& span :

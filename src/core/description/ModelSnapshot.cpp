@@ -3,6 +3,7 @@
 #include "description/DescriptionReaders.h"
 #include "description/MaintenanceToolSection.h"
 #include "description/ProtectedTextFile.h"
+#include "description/SharedTextReaders.h"
 
 namespace tevra {
 
@@ -11,27 +12,28 @@ DescriptionResult<ModelSnapshot> ReadModelSnapshot(const ProgramFolders& folders
     ModelSnapshot s;
     s.relativeName = relativeName;
     s.lines = std::move(lines);
-    auto parameters = ReadParameterSection(s.lines, relativeName);
+    const DescriptionText text(s.lines, relativeName);
+    auto parameters = ReadParameterSection(text);
     if (!parameters) {
         return parameters.error();
     }
     s.parameters = std::move(*parameters);
-    auto registers = ReadRegisterSection(s.lines, relativeName);
+    auto registers = ReadRegisterSection(text);
     if (!registers) {
         return registers.error();
     }
     s.registers = std::move(*registers);
-    auto alarms = ReadAlarmSection(s.lines, relativeName);
+    auto alarms = ReadAlarmSection(text);
     if (!alarms) {
         return alarms.error();
     }
     s.alarms = std::move(*alarms);
-    auto monitors = ReadWaveRegDefSection(s.lines, relativeName);
+    auto monitors = ReadWaveRegDefSection(text);
     if (!monitors) {
         return monitors.error();
     }
     s.monitors = std::move(*monitors);
-    auto tools = ReadMaintenanceToolSection(s.lines, relativeName);
+    auto tools = ReadMaintenanceToolSection(text);
     if (!tools) {
         return tools.error();
     }

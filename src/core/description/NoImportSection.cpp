@@ -1,14 +1,17 @@
 #include "description/NoImportSection.h"
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "text/TextUtil.h"
 
 namespace tevra {
 
 DescriptionResult<TNoImportPr> ReadNoImportSection(const QStringList& systemLines,
                                                    const QString& file) {
+    return ReadNoImportSection(DescriptionText(systemLines, file));
+}
+
+DescriptionResult<TNoImportPr> ReadNoImportSection(const DescriptionText& text) {
     constexpr int kScanLimit = 100;
-    const DescriptionText text(systemLines, file);
     const SectionErrors errors(text, QStringLiteral("[ProhibitedImportParameter]"));
     TNoImportPr out;
     for (const SectionSpan& span :

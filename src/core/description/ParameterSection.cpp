@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "scope/SampleType.h"
 #include "shell/TipMessages.h"
 #include "text/Numbers.h"
@@ -25,7 +25,10 @@ bool readBound(const QString& text, int64_t& bound) {
 
 DescriptionResult<ParameterSection> ReadParameterSection(const QStringList& modelLines,
                                                          const QString& file) {
-    const DescriptionText text(modelLines, file);
+    return ReadParameterSection(DescriptionText(modelLines, file));
+}
+
+DescriptionResult<ParameterSection> ReadParameterSection(const DescriptionText& text) {
     const SectionErrors errors(text, QStringLiteral("[Parameter]"));
     ParameterSection out;
     for (const SectionSpan& span :

@@ -124,10 +124,12 @@ DescriptionResult<QByteArray> encodeProtectedBytes(QByteArrayView plain, QByteAr
     const QByteArray cipher = desEcbEncrypt(padded, key);
     static constexpr char kDigits[] = "0123456789ABCDEF";
     QByteArray hex(cipher.size() * 2, Qt::Uninitialized);
+    // Through the data pointers: an indexed write would check for sharing at every byte.
+    const auto* in = reinterpret_cast<const uint8_t*>(cipher.constData());
+    char* out = hex.data();
     for (qsizetype i = 0; i < cipher.size(); ++i) {
-        const auto b = static_cast<uint8_t>(cipher[i]);
-        hex[2 * i] = kDigits[b >> 4];
-        hex[2 * i + 1] = kDigits[b & 0x0F];
+        out[2 * i] = kDigits[in[i] >> 4];
+        out[2 * i + 1] = kDigits[in[i] & 0x0F];
     }
     return hex;
 }
@@ -135,17 +137,20 @@ DescriptionResult<QByteArray> encodeProtectedBytes(QByteArrayView plain, QByteAr
 DescriptionResult<QByteArray> decodeProtectedBytes(QByteArrayView hex, QByteArrayView key) {
     const qsizetype pairs = hex.size() / 2;
     QByteArray cipher(pairs, Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const uint8_t*>(hex.data());
+    char* out = cipher.data();
     for (qsizetype i = 0; i < pairs; ++i) {
-        const int hi = kHexValue[static_cast<uint8_t>(hex[2 * i])];
-        const int lo = kHexValue[static_cast<uint8_t>(hex[2 * i + 1])];
+        const int hi = kHexValue[in[2 * i]];
+        const int lo = kHexValue[in[2 * i + 1]];
         if (hi < 0 || lo < 0) {
             return notHex();
         }
-        cipher[i] = static_cast<char>((hi << 4) | lo);
+        out[i] = static_cast<char>((hi << 4) | lo);
     }
     QByteArray plain = desEcbDecrypt(cipher, key);
+    const char* text = plain.constData();
     qsizetype end = plain.size();
-    while (end > 0 && plain[end - 1] == '\0') {
+    while (end > 0 && text[end - 1] == '\0') {
         --end;
     }
     plain.truncate(end);

@@ -1,6 +1,6 @@
 #include "description/RegisterSection.h"
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "scope/SampleType.h"
 #include "text/TextUtil.h"
 
@@ -8,8 +8,11 @@ namespace tevra {
 
 DescriptionResult<RegisterList> ReadRegisterSection(const QStringList& modelLines,
                                                     const QString& file) {
+    return ReadRegisterSection(DescriptionText(modelLines, file));
+}
+
+DescriptionResult<RegisterList> ReadRegisterSection(const DescriptionText& text) {
     constexpr int kScanLimit = 10000;
-    const DescriptionText text(modelLines, file);
     const SectionErrors errors(text, QStringLiteral("[Register]"));
     RegisterList out;
     for (const SectionSpan& span :

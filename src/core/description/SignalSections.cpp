@@ -1,6 +1,6 @@
 #include "description/SignalSections.h"
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "text/TextUtil.h"
 
 namespace tevra {
@@ -17,9 +17,8 @@ struct Signal {
     int32_t coefficient = 0;
 };
 
-DescriptionResult<QVector<Signal>> readSignals(const QStringList& lines, const QString& file,
-                                               QStringView pattern, const QString& section) {
-    const DescriptionText text(lines, file);
+DescriptionResult<QVector<Signal>> readSignals(const DescriptionText& text, QStringView pattern,
+                                               const QString& section) {
     const SectionErrors errors(text, section);
     QVector<Signal> out;
     for (const SectionSpan& span : findSections(text, HeaderMatch::Pattern, pattern, kScanLimit)) {
@@ -72,7 +71,11 @@ List toEntries(const QList<Signal>& signalList) {
 
 DescriptionResult<WaveSourceList> ReadWaveSections(const QStringList& systemLines,
                                                    const QString& file) {
-    auto signalList = readSignals(systemLines, file, u"[Wave", QStringLiteral("[Wave...]"));
+    return ReadWaveSections(DescriptionText(systemLines, file));
+}
+
+DescriptionResult<WaveSourceList> ReadWaveSections(const DescriptionText& text) {
+    auto signalList = readSignals(text, u"[Wave", QStringLiteral("[Wave...]"));
     if (!signalList) {
         return signalList.error();
     }
@@ -81,8 +84,11 @@ DescriptionResult<WaveSourceList> ReadWaveSections(const QStringList& systemLine
 
 DescriptionResult<MonitorList> ReadUserMonitorSections(const QStringList& systemLines,
                                                        const QString& file) {
-    auto signalList =
-        readSignals(systemLines, file, u"[UserMonitor", QStringLiteral("[UserMonitor...]"));
+    return ReadUserMonitorSections(DescriptionText(systemLines, file));
+}
+
+DescriptionResult<MonitorList> ReadUserMonitorSections(const DescriptionText& text) {
+    auto signalList = readSignals(text, u"[UserMonitor", QStringLiteral("[UserMonitor...]"));
     if (!signalList) {
         return signalList.error();
     }

@@ -1,6 +1,6 @@
 #include "description/SysRegSection.h"
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "text/TextUtil.h"
 
 namespace tevra {
@@ -8,8 +8,12 @@ namespace tevra {
 DescriptionResult<RegisterEntry> ReadSysRegSection(const QStringList& systemLines,
                                                    const RegisterList& registers,
                                                    const QString& file) {
+    return ReadSysRegSection(DescriptionText(systemLines, file), registers);
+}
+
+DescriptionResult<RegisterEntry> ReadSysRegSection(const DescriptionText& text,
+                                                   const RegisterList& registers) {
     constexpr int kScanLimit = 100;
-    const DescriptionText text(systemLines, file);
     RegisterEntry out;
     for (const SectionSpan& span :
          findSections(text, HeaderMatch::Exact, u"[SysReg]", kScanLimit)) {

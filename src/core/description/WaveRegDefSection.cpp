@@ -1,14 +1,17 @@
 #include "description/WaveRegDefSection.h"
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "text/TextUtil.h"
 
 namespace tevra {
 
 DescriptionResult<MonitorList> ReadWaveRegDefSection(const QStringList& modelLines,
                                                      const QString& file) {
+    return ReadWaveRegDefSection(DescriptionText(modelLines, file));
+}
+
+DescriptionResult<MonitorList> ReadWaveRegDefSection(const DescriptionText& text) {
     constexpr int kScanLimit = 10000;
-    const DescriptionText text(modelLines, file);
     const SectionErrors errors(text, QStringLiteral("[WaveRegDefing]"));
     MonitorList out;
     for (const SectionSpan& span :

@@ -1,13 +1,16 @@
 #include "description/ZeroSections.h"
 
-#include "description/SectionScanner.h"
+#include "description/SharedTextReaders.h"
 #include "text/TextUtil.h"
 
 namespace tevra {
 
 DescriptionResult<ZeroList> ReadZeroSections(const QStringList& systemLines, const QString& file) {
+    return ReadZeroSections(DescriptionText(systemLines, file));
+}
+
+DescriptionResult<ZeroList> ReadZeroSections(const DescriptionText& text) {
     constexpr int kScanLimit = 100;
-    const DescriptionText text(systemLines, file);
     const SectionErrors errors(text, QStringLiteral("[...Zero]"));
     ZeroList out;
     for (const SectionSpan& span : findSections(text, HeaderMatch::Pattern, u"Zero]", kScanLimit)) {

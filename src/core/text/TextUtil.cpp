@@ -1,5 +1,7 @@
 #include "text/TextUtil.h"
 
+#include <algorithm>
+
 namespace tevra {
 
 QStringView trimView(QStringView text) {
@@ -20,20 +22,28 @@ QString trimText(QStringView text) {
 
 QStringList splitLines(QStringView text) {
     QStringList lines;
-    qsizetype start = 0;
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(start, i - start).toString());
-            if (c == u'\r' && i + 1 < n && text[i + 1].unicode() == u'\n') {
-                ++i;
-            }
-            start = i + 1;
+    // The next CR and the next LF, each found by the library's search rather than a loop
+    // over every character: a long text has few line breaks per character.
+    qsizetype cr = text.indexOf(u'\r');
+    qsizetype lf = text.indexOf(u'\n');
+    qsizetype start = 0;
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype at = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        lines.append(text.sliced(start, at - start).toString());
+        start = at + 1;
+        if (at == cr && lf == at + 1) {
+            ++start;  // CR LF
+        }
+        if (cr >= 0 && cr < start) {
+            cr = text.indexOf(u'\r', start);
+        }
+        if (lf >= 0 && lf < start) {
+            lf = text.indexOf(u'\n', start);
         }
     }
     if (start < n) {
-        lines.append(text.mid(start).toString());
+        lines.append(text.sliced(start).toString());
     }
     return lines;
 }

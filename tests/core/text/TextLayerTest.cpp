@@ -34,6 +34,7 @@ TEST(TextUtil, SplitLinesAtEveryKindOfBreak) {
     EXPECT_EQ(splitLines(u"a\r\nb\rc\nd"), (QStringList{"a", "b", "c", "d"}));
     EXPECT_EQ(splitLines(u"a\r\n\r\nb\r\n"), (QStringList{"a", "", "b"}));
     EXPECT_TRUE(splitLines(u"").isEmpty());
+    EXPECT_EQ(splitLines(u"\r\r\n\n\rx"), (QStringList{"", "", "", "", "x"}));
     EXPECT_EQ(joinLinesCrLf({"a", "", "b"}), QStringLiteral("a\r\n\r\nb\r\n"));
 }
 
