@@ -162,7 +162,7 @@ void ParameterPage::WriteParameter() {
             return;  // a type that is not written: nothing, and no message
         }
         const ParameterWriteResult result =
-            WriteParameterValue(link_, pr, width, *value, {.ram = true, .eeprom = eeprom});
+            WriteParameterValue(link_, pr, width, *value, StepsForEntry(entry, eeprom));
         ReadBackParameter();
         if ((result.ramWritten || result.eepromWritten) && refreshIplcParameter) {
             refreshIplcParameter(entry);
@@ -183,7 +183,7 @@ void ParameterPage::WriteParameter() {
         return;
     }
     const ParameterWriteResult result =
-        WriteParameterValue(link_, pr, width, *value, {.ram = false, .eeprom = true});
+        WriteParameterValue(link_, pr, width, *value, StepsForEntry(entry, true));
     ReadBackParameter();
     if (result.eepromWritten && refreshIplcParameter) {
         refreshIplcParameter(entry);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTextBlockFormat>
@@ -19,6 +20,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "description/ModelList.h"
@@ -32,6 +34,7 @@
 #include "parameters/TfrmBackupNote.h"
 #include "parameters/TfrmFind.h"
 #include "parameters/TfrmImportNote.h"
+#include "parameters/ValueColumn.h"
 #include "parameters/ValueKeyFilter.h"
 #include "shell/AppContext.h"
 #include "shell/FileDialog.h"
@@ -115,6 +118,9 @@ TframParameter::TframParameter(AppContext& ctx, QWidget* parent)
     pnlBody_->installEventFilter(this);
     buildGridSide(pnlGrid_);
     buildHintSide(pnlHint_);
+    pnlBody_->setMinimumWidth(body->contentsMargins().left() + body->contentsMargins().right() +
+                              body->spacing() + gridSideMinimumWidth() +
+                              pnlHint_->minimumSizeHint().width());
 
     ParameterPage* page = page_.get();
     connect(page, &ParameterPage::detailsChanged, this, &TframParameter::showDetails);
@@ -551,12 +557,28 @@ bool TframParameter::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+int TframParameter::gridSideMinimumWidth() const {
+    return 2 * sgPara_->frameWidth() + sgPara_->verticalScrollBar()->sizeHint().width() +
+           sgPara_->columnWidth(0) + kNameColumnMinimum + WholeValueColumnWidth(*sgPara_);
+}
+
 void TframParameter::layoutSides() {
-    const int x = RoundHalfEven(pnlBody_->width() / 10.0);
-    const int gridWidth = std::max(100, RoundHalfEven(5.5 * x) - 5);
+    const int width = pnlBody_->width();
+    const int x = RoundHalfEven(width / 10.0);
+    // The grid side as designed; the description side takes the rest (about 4.5·x − 5), never
+    // less than its controls need: the grid side gives way. Neither side's minimum follows
+    // the page's width, so the page can shrink again after it was made wider.
+    const auto* body = static_cast<const QBoxLayout*>(pnlBody_->layout());
+    const QMargins margins = body->contentsMargins();
+    const int besideHint = width - margins.left() - margins.right() - body->spacing() -
+                           pnlHint_->minimumSizeHint().width();
+    const int gridWidth =
+        std::max(gridSideMinimumWidth(), std::min(RoundHalfEven(5.5 * x) - 5, besideHint));
     pnlGrid_->setFixedWidth(gridWidth);
-    pnlHint_->setMinimumWidth(std::max(100, RoundHalfEven(4.5 * x) - 5));
-    const int nameWidth = RoundHalfEven(gridWidth / 6.0) * 6 - 140;
+    // The name column takes what the value column does not need to show a 32-bit value
+    // whole ("-2147483648").
+    const int room = gridWidth - gridSideMinimumWidth() + kNameColumnMinimum;
+    const int nameWidth = std::min(RoundHalfEven(gridWidth / 6.0) * 6 - 140, room);
     if (nameWidth > 0) {
         sgPara_->setColumnWidth(1, nameWidth);
     }

@@ -83,6 +83,11 @@ class TframParameter : public QWidget {
     void buildHintSide(QWidget* side);
     QWidget* buildIoPanel(QWidget* parent);
     void layoutSides();
+    // The narrowest the grid side gets: its number column, a name column of
+    // kNameColumnMinimum pixels, a value column that shows a 32-bit value whole, the scroll
+    // bar.
+    int gridSideMinimumWidth() const;
+    static constexpr int kNameColumnMinimum = 100;
     void readEntries();
     void showDetails();
     void showSelection(int row);

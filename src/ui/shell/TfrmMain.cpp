@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -147,11 +148,18 @@ TfrmMain::TfrmMain(AppContext& ctx, StartupProgress* progress)
     setCentralWidget(central);
     buildToolBar();
     layout->addWidget(pnlTool_);
-    pnlClient_ = new QWidget(central);
+    // A page taller or wider than the window leaves (a 1366 x 768 screen) scrolls.
+    auto* clientScroll = new QScrollArea(central);
+    clientScroll->setObjectName(QStringLiteral("sbxClient"));
+    clientScroll->setFrameShape(QFrame::NoFrame);
+    clientScroll->setFocusPolicy(Qt::NoFocus);
+    clientScroll->setWidgetResizable(true);
+    pnlClient_ = new QWidget(clientScroll);
     pnlClient_->setObjectName(QStringLiteral("pnlClient"));
     auto* clientLayout = new QGridLayout(pnlClient_);
     clientLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pnlClient_, 1);
+    clientScroll->setWidget(pnlClient_);
+    layout->addWidget(clientScroll, 1);
     buildStatusBar();
 
     if (!QFileInfo::exists(ctx_.folders.configIniPath()) && ctx_.dialogs) {
@@ -279,7 +287,7 @@ void TfrmMain::buildMenus() {
 void TfrmMain::buildToolBar() {
     pnlTool_ = new QWidget(centralWidget());
     pnlTool_->setObjectName(QStringLiteral("pnlTool"));
-    pnlTool_->setFixedWidth(112);
+    pnlTool_->setFixedWidth(110);
     auto* v = new QVBoxLayout(pnlTool_);
     v->setContentsMargins(4, 6, 4, 6);
     v->setSpacing(4);
