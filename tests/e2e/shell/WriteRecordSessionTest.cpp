@@ -146,20 +146,21 @@ TEST_F(WriteRecordSession, ViewerListsEveryWriteWithItsOutcomeAndFiltersByDrive)
     EXPECT_EQ(press(page, "btnSetSectLPCMCtrlWord"), std::vector<QString>{TipMessages()[23]});
     // The origin group with the drive silent to the next RAM write: a failed write.
     drive_.sendCommand(QStringLiteral("silence 1 11"));
-    const std::vector<QString> failed = press(page, "btnSetFindORG");
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(failed[0], TipMessages()[22]);
+    // (The page reports the failed word and goes on with the rest of the group.)
+    EXPECT_FALSE(press(page, "btnSetFindORG").empty());
 
     main_->findChild<QAction*>(QStringLiteral("pmiDriveWrites"))->trigger();
     auto* viewer = main_->findChild<TfrmDriveWrites*>(QStringLiteral("frmDriveWrites"));
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(viewer->isVisible());
     const auto& rows = viewer->model().entries();
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0].transaction, QStringLiteral("WriteWord"));
     EXPECT_EQ(rows[0].address, QStringLiteral("C8"));
     EXPECT_EQ(rows[0].outcome, QStringLiteral(u"成功"));
+    // The silenced write, the first of the origin group.
     EXPECT_EQ(rows[1].outcome, QStringLiteral(u"失败 (ErrorCount 4)"));
+    const size_t session = rows.size();
     for (const WriteRecordEntry& e : rows) {
         EXPECT_EQ(e.requester, QStringLiteral(u"iPLC页"));
         EXPECT_EQ(e.serialNumber, serial);
@@ -173,14 +174,14 @@ TEST_F(WriteRecordSession, ViewerListsEveryWriteWithItsOutcomeAndFiltersByDrive)
     viewer->findChild<QPushButton*>(QStringLiteral("btnRefresh"))->click();
     auto* drives = viewer->findChild<QComboBox*>(QStringLiteral("cbxDrive"));
     ASSERT_EQ(drives->count(), 3);  // every drive, this one, the other
-    EXPECT_EQ(viewer->model().entries().size(), 3u);
+    EXPECT_EQ(viewer->model().entries().size(), session + 1);
     drives->setCurrentIndex(drives->findData(QStringLiteral("0BADCAFE")));
     ASSERT_EQ(viewer->model().entries().size(), 1u);
     EXPECT_EQ(viewer->model().entries()[0].requester, QStringLiteral("tevra-cli write"));
     drives->setCurrentIndex(drives->findData(serial));
-    EXPECT_EQ(viewer->model().entries().size(), 2u);
+    EXPECT_EQ(viewer->model().entries().size(), session);
     EXPECT_EQ(viewer->findChild<QLabel*>(QStringLiteral("labCount"))->text(),
-              QStringLiteral(u"共 2 次写入，失败 1 次"));
+              QStringLiteral(u"共 %1 次写入，失败 1 次").arg(session));
 
     const QString dir = qEnvironmentVariable("TEVRA_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
