@@ -2,10 +2,12 @@
 
 #include "DemoSignals.h"
 #include "description/AlarmSection.h"
+#include "description/MaintenanceToolSection.h"
 #include "description/ModelList.h"
 #include "description/ParameterSection.h"
 #include "description/ProtectedTextFile.h"
 #include "description/RegisterSection.h"
+#include "description/ZeroSections.h"
 #include "scope/SampleType.h"
 #include "text/Numbers.h"
 #include "text/TextUtil.h"
@@ -99,6 +101,27 @@ std::optional<DriveModel> loadDriveModel(const ProgramFolders& folders, const QS
     } else {
         result.warnings << alarms.error().toString();
     }
+    // The calibration tools' registers.
+    auto address = [&result](const QString& name) -> std::optional<uint16_t> {
+        const auto it = result.registers.constFind(trimText(name));
+        return it == result.registers.constEnd() ? std::nullopt
+                                                 : std::optional<uint16_t>(it.value());
+    };
+    if (auto zero = ReadZeroSections(folders, protected_file::kSystemDescription)) {
+        for (const ZeroEntry& z : *zero) {
+            if (const auto a = address(z.RegisterName); a && z.HasPara) {
+                result.calibration.zeroDrift.append({*a, z.ParaNumber});
+            }
+        }
+    } else {
+        result.warnings << zero.error().toString();
+    }
+    if (auto tools = ReadMaintenanceToolSection(lines, description.relativeName)) {
+        result.calibration.voltageAdRegister = address(tools->VoltageAdRegister);
+        result.calibration.voltageRegister = address(tools->VoltageRegister);
+    } else {
+        result.warnings << tools.error().toString();
+    }
     if (auto encoder = LoadProtectedFile(folders, protected_file::kEncoderTable)) {
         result.encoderParameters = readEncoderDefaults(*encoder);
     } else {
@@ -149,6 +172,7 @@ void applyDriveModel(SimulatedDrive& drive, const DriveModel& model) {
     settings.alarmRegisters[2] = a.ErrStuReg3;
     bindDemoSignals(drive, model.registers.isEmpty() ? demoRegisterAddresses() : model.registers,
                     settings);
+    bindCalibrationSignals(drive, model.calibration);
 }
 
 }  // namespace tevra::sim

@@ -90,6 +90,8 @@ struct ZeroEntry {
     uint16_t ParaNumber = 0;
     QString RegisterName;  // 52
     QString Permission;    // 10
+    // A "Para=" line was read (ParaNumber 0 without one is no parameter).
+    bool HasPara = false;
 };
 
 struct IoDefinition {

@@ -26,6 +26,7 @@ DescriptionResult<ZeroList> ReadZeroSections(const QStringList& systemLines, con
                                             QStringLiteral("a hexadecimal parameter number"));
                 }
                 e.ParaNumber = *n;
+                e.HasPara = true;
             } else if (auto v = keyLineValue(line, u"Reg=", u"Reg=")) {
                 e.RegisterName = fitField(*v, 52);
             } else if (auto v = keyLineValue(line, u"Hint=", u"Hint=")) {
