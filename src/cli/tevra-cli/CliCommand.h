@@ -32,6 +32,8 @@ struct CliOptions {
     int baud = 115200;
     uint8_t station = 1;
     SerialTimeouts timeouts;
+    // Quiet line awaited after a failed attempt and on opening the port (ms).
+    int quietTime = TCommunicationProtocol::kDefaultQuietMs;
     QString programDir;
     QMap<QString, QString> values;  // value options: name -> value
     QStringList flags;              // flag options given

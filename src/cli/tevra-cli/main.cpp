@@ -45,6 +45,9 @@ void usage(QTextStream& s) {
          "  --station N          station number 0..255 (default 1)\n"
          "  --timeouts I,M,C,WM,WC   read interval, read total multiplier and constant,\n"
          "                       write total multiplier and constant in ms (default 20 each)\n"
+         "  --quiet-time MS      after a failed attempt and on opening the port, wait until\n"
+         "                       the line has been quiet this long, throwing away what comes\n"
+         "                       (default 100; a late reply is never taken for the next one)\n"
          "  --program-dir DIR    program folder (default: this program's folder)\n"
          "  --yes                answer Yes to every question\n"
          "Addresses and codes are hexadecimal, values decimal (or 0x-hexadecimal).\n"
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
         };
         if (name == QLatin1String("port") || name == QLatin1String("baud") ||
             name == QLatin1String("station") || name == QLatin1String("timeouts") ||
-            name == QLatin1String("program-dir")) {
+            name == QLatin1String("program-dir") || name == QLatin1String("quiet-time")) {
             const auto v = takeValue();
             if (!v) {
                 return kExitUsage;
@@ -139,6 +142,13 @@ int main(int argc, char** argv) {
                     err << "--timeouts takes five numbers of milliseconds: I,M,C,WM,WC" << Qt::endl;
                     return kExitUsage;
                 }
+            } else if (name == QLatin1String("quiet-time")) {
+                const auto n = parseInt32(v->trimmed());
+                if (!n || *n < 0 || *n > 60'000) {
+                    err << "--quiet-time takes milliseconds, 0..60000: " << *v << Qt::endl;
+                    return kExitUsage;
+                }
+                options.quietTime = *n;
             } else {
                 const auto n = parseInt32(v->trimmed());
                 const bool station = name == QLatin1String("station");
@@ -218,6 +228,7 @@ int main(int argc, char** argv) {
         }
         link = std::make_unique<DriveLink>(std::move(port));
         link->setStation(options.station);
+        link->protocol().QuietTime = std::chrono::milliseconds(options.quietTime);
         link->setConnected(true);
         ctx.link = link.get();
     }

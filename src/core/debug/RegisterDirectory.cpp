@@ -19,7 +19,7 @@ QString registerAddressText(uint32_t number) {
 
 std::optional<uint16_t> parseRegisterAddress(QStringView addressText) {
     QString text = trimText(addressText);
-    if (text.size() <= 2) {
+    if (text.size() <= 2 || text[0] != u'0' || (text[1] != u'x' && text[1] != u'X')) {
         return std::nullopt;
     }
     std::optional<uint32_t> value = parseHex32(QStringView(text).mid(2));

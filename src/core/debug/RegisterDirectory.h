@@ -24,8 +24,9 @@ struct RegisterRow {
 
 // "0x" followed by the number as at least four upper-case hexadecimal digits.
 QString registerAddressText(uint32_t number);
-// The address of an address text: its first two characters dropped, the rest read as
-// hexadecimal (after trimming). None when that is not a 16-bit hexadecimal number.
+// The address of an address text (trimmed): "0x" or "0X" followed by hexadecimal digits
+// of a 16-bit number. Any other text gives none: such a row is listed but never read or
+// written (a definition written "7010)" must not reach address 0x10).
 std::optional<uint16_t> parseRegisterAddress(QStringView addressText);
 
 // The register directory: the model's registers ([Register] of the drive description) and,

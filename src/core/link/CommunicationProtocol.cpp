@@ -1,5 +1,6 @@
 #include "link/CommunicationProtocol.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -122,6 +123,7 @@ bool runAttempts(TCommunicationProtocol& p, SerialPort& port, int frameLength, c
         if (attempt >= 1) {
             std::this_thread::sleep_for(p.RetryPause);
         }
+        p.SettleLine(port);
         if (!port.purge()) {
             if (apply(rules.portFailure)) {
                 return false;
@@ -141,6 +143,8 @@ bool runAttempts(TCommunicationProtocol& p, SerialPort& port, int frameLength, c
         const int got = port.read(p.RxBuffer.data(), rules.replyLength);
         const bool isShort = rules.anyByteIsEnough ? got < 1 : got < rules.replyLength;
         if (isShort) {
+            // The reply may still come: it must not be read as the next one.
+            port.markUnsettled();
             if (apply(rules.shortReply)) {
                 return false;
             }
@@ -156,6 +160,8 @@ bool runAttempts(TCommunicationProtocol& p, SerialPort& port, int frameLength, c
                 }
                 break;
             case Reply::Invalid:
+                // Rejected: a late reply or the rest of one may follow.
+                port.markUnsettled();
                 if (apply(rules.invalid)) {
                     return false;
                 }
@@ -359,6 +365,7 @@ bool TCommunicationProtocol::WaveStartQuad(SerialPort& port, uint8_t station,
     beginFrame(tx, 20, station, 0x18);
     putWavePayload(tx, mode, sampleCount, slots, 4);
     endFrame(tx, 20);
+    SettleLine(port);
     if (!port.purge() || port.write(tx, 10) != 10 || port.write(tx + 10, 10) != 10) {
         ErrorCount = kPortFailure;
         return false;
@@ -387,11 +394,13 @@ bool TCommunicationProtocol::ModbusReadWord(SerialPort& port, uint8_t station,
         const uint16_t crc = frame::Crc16Modbus(tx, 6);
         tx[6] = static_cast<uint8_t>(crc & 0xFF);
         tx[7] = static_cast<uint8_t>(crc >> 8);
+        SettleLine(port);
         if (!port.purge() || port.write(tx, 8) != 8) {
             ErrorCount = kPortFailure;
             return false;
         }
         if (port.read(RxBuffer.data(), 7) < 7) {
+            port.markUnsettled();
             ++ErrorCount;
             continue;
         }
@@ -401,9 +410,18 @@ bool TCommunicationProtocol::ModbusReadWord(SerialPort& port, uint8_t station,
             ErrorCount = 0;
             return true;
         }
+        port.markUnsettled();
         ++ErrorCount;
     }
     return false;
+}
+
+void TCommunicationProtocol::SettleLine(SerialPort& port) {
+    if (!port.unsettled()) {
+        return;
+    }
+    const int quiet = static_cast<int>(std::clamp<int64_t>(QuietTime.count(), 0, 60'000));
+    port.settle(quiet, std::max(1000, kSettleLimitFactor * quiet));
 }
 
 bool TCommunicationProtocol::LinkProbe(SerialPort& port, uint8_t station) {

@@ -27,6 +27,15 @@ class TCommunicationProtocol {
     // The pause before every attempt after the first (15 ms; tools that replay recorded
     // replies may shorten it).
     std::chrono::milliseconds RetryPause{15};
+    // Native replies carry no address: a reply that comes after its attempt gave up would
+    // be read as the answer to the next request. After an attempt whose reply timed out or
+    // was rejected, and on a port just opened, what arrives is thrown away until the line
+    // has been quiet this long before the next request goes out (on a line that never
+    // falls quiet, for at most kSettleLimitFactor times as long, and at least a second).
+    // Successful exchanges never wait.
+    std::chrono::milliseconds QuietTime{kDefaultQuietMs};
+    static constexpr int kDefaultQuietMs = 100;
+    static constexpr int kSettleLimitFactor = 10;
 
     bool ReadWord(SerialPort& port, uint8_t station, uint32_t address, uint16_t& value);
     bool WriteWord(SerialPort& port, uint8_t station, uint32_t address, uint16_t value);
@@ -50,6 +59,9 @@ class TCommunicationProtocol {
     // ModbusReadWord of register 1, then ReadWord of address 1; both are always sent and
     // the probe succeeds only if both do.
     bool LinkProbe(SerialPort& port, uint8_t station);
+
+    // Lets the line fall quiet first when the port is unsettled (see QuietTime).
+    void SettleLine(SerialPort& port);
 
   private:
     std::recursive_mutex mutex_;

@@ -44,6 +44,26 @@ class SerialPort {
     virtual bool purge() = 0;
     virtual int write(const uint8_t* data, int count) = 0;
     virtual int read(uint8_t* data, int count) = 0;
+
+    // A line is unsettled when bytes of an exchange that was given up may still be on their
+    // way: a reply that comes late, the rest of a sample stream that was cut, or whatever
+    // an earlier user of the device left behind. A port is unsettled when it has just been
+    // opened or its rate changed; the link marks it so after an attempt whose reply timed
+    // out or was rejected, and settles it before it sends again.
+    bool unsettled() const { return unsettled_; }
+    void markUnsettled() { unsettled_ = true; }
+    // Reads and throws away what arrives until the line has been quiet for quietMs, or
+    // until limitMs have passed; the port counts as settled afterwards. Returns the number
+    // of bytes thrown away (a port that cannot wait for the line only clears the mark).
+    virtual int settle(int quietMs, int limitMs) {
+        (void)quietMs;
+        (void)limitMs;
+        unsettled_ = false;
+        return 0;
+    }
+
+  protected:
+    bool unsettled_ = false;
 };
 
 }  // namespace tevra

@@ -100,6 +100,7 @@ bool TermiosSerialPort::open(const QString& device, int baud, QString* error) {
     releaseModemLines(fd);
     tcflush(fd, TCIOFLUSH);
     fd_ = fd;
+    unsettled_ = true;
     return true;
 }
 
@@ -117,6 +118,9 @@ bool TermiosSerialPort::setBaudRate(int baud) {
     }
     if (fd_ >= 0 && termios2::setSpeed(fd_, baud) != 0) {
         return false;
+    }
+    if (fd_ >= 0 && baud != baud_) {
+        unsettled_ = true;
     }
     baud_ = baud;
     return true;
@@ -209,6 +213,39 @@ int TermiosSerialPort::read(uint8_t* data, int count) {
         }
         // A hang-up may still leave bytes to read; the next empty read ends the call.
         hungUp = (ev & (POLLHUP | POLLERR)) != 0;
+    }
+}
+
+int TermiosSerialPort::settle(int quietMs, int limitMs) {
+    unsettled_ = false;
+    if (fd_ < 0) {
+        return 0;
+    }
+    const int64_t limit = nowNs() + static_cast<int64_t>(std::max(limitMs, 0)) * kNsPerMs;
+    const int64_t quiet = static_cast<int64_t>(std::max(quietMs, 0)) * kNsPerMs;
+    uint8_t sink[256];
+    int thrown = 0;
+    for (;;) {
+        const ssize_t r = ::read(fd_, sink, sizeof sink);
+        if (r > 0) {
+            thrown += static_cast<int>(r);
+            if (nowNs() >= limit) {
+                return thrown;  // the line does not fall quiet; the link sends anyway
+            }
+            continue;
+        }
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        if (r < 0 && errno != EAGAIN) {
+            return thrown;
+        }
+        // Quiet from now on until a byte comes: wait for one at most the quiet time.
+        const int64_t deadline = std::min(nowNs() + quiet, limit);
+        const short ev = waitFor(fd_, POLLIN, deadline);
+        if ((ev & POLLIN) == 0 || (ev & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+            return thrown;
+        }
     }
 }
 

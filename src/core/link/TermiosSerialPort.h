@@ -42,6 +42,7 @@ class TermiosSerialPort : public SerialPort {
     bool purge() override;
     int write(const uint8_t* data, int count) override;
     int read(uint8_t* data, int count) override;
+    int settle(int quietMs, int limitMs) override;
 
     // The file descriptor while open, else -1.
     int handle() const { return fd_; }

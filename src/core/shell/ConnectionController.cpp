@@ -268,6 +268,11 @@ void ConnectionController::LoadComSet() {
     if (!baudText.isEmpty()) {
         view_.selectBaud(baudText);
     }
+    // The quiet line the link waits for after a failed attempt (not shown in a window).
+    const int quiet = ctx_.config.readInt(kComSet, QStringLiteral("QuietTime"),
+                                          TCommunicationProtocol::kDefaultQuietMs);
+    ctx_.link->protocol().QuietTime = std::chrono::milliseconds(
+        quiet >= 0 && quiet <= 60'000 ? quiet : TCommunicationProtocol::kDefaultQuietMs);
 }
 
 void ConnectionController::SaveComSet() {

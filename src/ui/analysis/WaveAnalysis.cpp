@@ -186,6 +186,10 @@ bool WaveAnalysis::ImportWave() {
 }
 
 bool WaveAnalysis::ExportWave() {
+    // The record is still arriving: like save, nothing happens.
+    if (host_.captureRunning()) {
+        return false;
+    }
     FileDialogRequest r;
     r.save = true;
     r.title = QStringLiteral(u"导出波形");

@@ -70,7 +70,8 @@ class WaveAnalysis : public QObject {
     // SaveWaveBtn and ImportWaveBtn (nothing while a capture runs).
     bool SaveWave();
     bool ImportWave();
-    // "导出": the held record as CSV or the plot as PNG, by the chosen name's extension.
+    // "导出": the held record as CSV or the plot as PNG, by the chosen name's extension
+    // (nothing while a capture runs).
     bool ExportWave();
     bool exportTo(const QString& fileName);
 

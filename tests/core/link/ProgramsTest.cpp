@@ -114,5 +114,22 @@ TEST_F(Programs, FailuresEndWithTheirExitCodes) {
     EXPECT_EQ(cli({QStringLiteral("read"), QStringLiteral("1")}).exitCode, 0);
 }
 
+// A drive that answers every read 130 ms late: the read gives up after 100 ms, and the
+// late reply is not taken as the answer of the next program's read of another address.
+TEST_F(Programs, ALateReplyIsNotTheNextReadsValue) {
+    EXPECT_EQ(simCommand(QStringLiteral("ram 5 1111")), QStringLiteral("ram 0005 = 1111 (0x0457)"));
+    EXPECT_EQ(simCommand(QStringLiteral("ram 6 2222")), QStringLiteral("ram 0006 = 2222 (0x08AE)"));
+    EXPECT_EQ(simCommand(QStringLiteral("delay 130 10")), QStringLiteral("delay 130 for 10"));
+    const Result first = cli({QStringLiteral("read"), QStringLiteral("5")});
+    EXPECT_EQ(first.exitCode, 1);
+    const Result second = cli({QStringLiteral("read"), QStringLiteral("6")});
+    EXPECT_EQ(second.exitCode, 1) << second.out.toStdString();
+    EXPECT_FALSE(second.out.contains(QStringLiteral("1111"))) << second.out.toStdString();
+    EXPECT_EQ(simCommand(QStringLiteral("delay off")), QStringLiteral("delay off"));
+    const Result third = cli({QStringLiteral("read"), QStringLiteral("6")});
+    EXPECT_EQ(third.exitCode, 0);
+    EXPECT_TRUE(third.out.contains(QStringLiteral("2222"))) << third.out.toStdString();
+}
+
 }  // namespace
 }  // namespace tevra

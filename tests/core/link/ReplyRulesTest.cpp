@@ -363,5 +363,90 @@ TEST(RetryPause, FifteenMillisecondsBeforeEveryFurtherAttempt) {
     }
 }
 
+// The line is let fall quiet before an attempt only when the one before it timed out or was
+// rejected, or when an earlier transaction ended that way; the normal path never waits.
+TEST(QuietLine, SettledOnlyAfterAFailedOrRejectedAttempt) {
+    auto word = [](int command, int value) {
+        QByteArray r = bytes({command, value & 0xFF, value >> 8});
+        r.append(static_cast<char>(
+            frame::NativeChecksum(reinterpret_cast<const uint8_t*>(r.constData()), 3)));
+        return r;
+    };
+    const QByteArray modbusGood = [] {
+        QByteArray r = bytes({1, 3, 2, 0x12, 0x34});
+        const uint16_t crc = frame::Crc16Modbus(reinterpret_cast<const uint8_t*>(r.constData()), 5);
+        r.append(static_cast<char>(crc & 0xFF));
+        r.append(static_cast<char>(crc >> 8));
+        return r;
+    }();
+    const QByteArray bad = bytes({0x10, 0x34, 0x12, 0xAB});
+    const QByteArray bad6 = bytes({0x16, 1, 2, 3, 4, 5});
+    struct Case {
+        const char* name;
+        Transaction run;
+        std::vector<QByteArray> replies;  // one per read; an empty one: nothing arrives
+        bool result;
+        std::vector<int> settlesBeforeWrite;
+    };
+    const Case cases[] = {
+        {"ReadWord answered", runReadWord, {word(0x10, 7)}, true, {}},
+        {"ReadWord rejected, then answered", runReadWord, {bad, word(0x10, 7)}, true, {1}},
+        {"ReadDWord rejected twice, then silent", runReadDWord, {bad6, bad6}, false, {1, 2}},
+        {"ReadEepromWord timed out, then answered",
+         runReadEepromWord,
+         {QByteArray(), word(0x1A, 7)},
+         true,
+         {1}},
+        {"ReadEepromByte busy, then answered",
+         runReadEepromByte,
+         {word(0x1E, 0x789A), word(0x1E, 7)},
+         true,
+         {}},
+        {"WriteEepromWord busy twice",
+         runWriteEepromWord,
+         {word(0x1B, 0x789A), word(0x1B, 0x789A)},
+         false,
+         {}},
+        {"WriteDWord wrong acknowledge", runWriteDWord, {bytes({0x4E}), bytes({0x4D})}, true, {1}},
+        {"ReadInfoString silent, then answered",
+         runReadInfoString,
+         {QByteArray(), bytes({0x30, 0, 'V', 0})},
+         true,
+         {1}},
+        {"SendControlCode wrong echo",
+         runSendControlCode,
+         {bytes({0x51}), bytes({0x50})},
+         true,
+         {1}},
+        {"ModbusReadWord short, then answered",
+         runModbusReadWord,
+         {bytes({1, 3}), modbusGood},
+         true,
+         {1}},
+        {"WaveStartDual", runWaveStartDual, {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPort port;
+        port.replies.assign(c.replies.begin(), c.replies.end());
+        TCommunicationProtocol p;
+        p.RetryPause = std::chrono::milliseconds(0);
+        EXPECT_EQ(c.run(p, port), c.result);
+        EXPECT_EQ(port.settlesBeforeWrite, c.settlesBeforeWrite);
+    }
+
+    // A read that gave up leaves the line unsettled for whatever is sent next.
+    for (auto* next : {runReadWord, runWaveStartQuad, runModbusReadWord}) {
+        ScriptedPort port;
+        TCommunicationProtocol p;
+        EXPECT_FALSE(runReadWord(p, port));
+        EXPECT_TRUE(port.unsettled());
+        EXPECT_TRUE(port.settlesBeforeWrite.empty());
+        next(p, port);
+        ASSERT_FALSE(port.settlesBeforeWrite.empty());
+        EXPECT_EQ(port.settlesBeforeWrite.front(), 1);
+    }
+}
+
 }  // namespace
 }  // namespace tevra

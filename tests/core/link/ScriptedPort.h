@@ -28,6 +28,8 @@ class ScriptedPort : public SerialPort {
     std::vector<std::chrono::steady_clock::time_point> writeTimes;
     int purges = 0;
     int reads = 0;
+    // Settle calls, and the number of writes made before each.
+    std::vector<int> settlesBeforeWrite;
 
     bool open(const QString&, int, QString*) override { return true; }
     void close() override {}
@@ -39,6 +41,10 @@ class ScriptedPort : public SerialPort {
     SerialTimeouts timeouts() const override { return {}; }
 
     bool purge() override { return purges++ != failingPurge; }
+    int settle(int quietMs, int limitMs) override {
+        settlesBeforeWrite.push_back(static_cast<int>(writes.size()));
+        return SerialPort::settle(quietMs, limitMs);
+    }
     int write(const uint8_t* data, int count) override {
         writeTimes.push_back(std::chrono::steady_clock::now());
         const size_t call = writes.size();

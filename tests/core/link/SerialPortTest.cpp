@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -164,6 +165,50 @@ TEST(SerialPort, PurgeDiscardsReceivedBytes) {
     uint8_t buf[8] = {};
     ASSERT_EQ(port.read(buf, 3), 3);
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(buf), 3), "new");
+}
+
+// Settling throws away what arrives until the line has been quiet for the time asked; a
+// line that never falls quiet is given up after the limit.
+TEST(SerialPort, SettleWaitsForAQuietLine) {
+    Peer peer;
+    TermiosSerialPort port;
+    ASSERT_TRUE(port.open(peer.device(), 115200));
+    EXPECT_TRUE(port.unsettled()) << "a port just opened";
+    ASSERT_TRUE(port.setTimeouts(readTimeouts(20, 0, 50)));
+    std::thread late([&] {
+        for (const char* part : {"la", "te", " reply"}) {
+            std::this_thread::sleep_for(30ms);
+            peer.send(part);
+        }
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.settle(60, 2000), 10);
+    const auto took = std::chrono::steady_clock::now() - t0;
+    late.join();
+    EXPECT_GE(took, 90ms + 60ms) << "the last byte came after 90 ms, then 60 ms of quiet";
+    EXPECT_FALSE(port.unsettled());
+    uint8_t buf[8] = {};
+    EXPECT_EQ(port.read(buf, 4), 0) << "nothing of the late reply is left";
+
+    std::atomic<bool> chatter{true};
+    std::thread noisy([&] {
+        while (chatter) {
+            peer.send("x");
+            std::this_thread::sleep_for(5ms);
+        }
+    });
+    const auto t1 = std::chrono::steady_clock::now();
+    EXPECT_GT(port.settle(60, 200), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - t1, 200ms);
+    chatter = false;
+    noisy.join();
+
+    port.markUnsettled();
+    EXPECT_TRUE(port.unsettled());
+    ASSERT_TRUE(port.setBaudRate(115200));
+    port.settle(0, 0);
+    ASSERT_TRUE(port.setBaudRate(9600));
+    EXPECT_TRUE(port.unsettled()) << "a new rate";
 }
 
 TEST(SerialPort, WriteReachesThePeer) {

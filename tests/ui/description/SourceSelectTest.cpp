@@ -27,8 +27,8 @@ TEST(SourceSelect, ListsTheModelsAndSwitchesThePages) {
     // Every page built from the model description reloads, the register list first.
     const QStringList names = f.ctx.modelChange.names();
     qsizetype last = -1;
-    for (const char* name : {"register list", "parameter page", "monitor page", "zero-drift page",
-                             "wave page", "alarm page"}) {
+    for (const char* name : {"register list", "parameter page", "register debug page",
+                             "monitor page", "zero-drift page", "wave page", "alarm page"}) {
         const qsizetype at = names.indexOf(QString::fromLatin1(name));
         EXPECT_GT(at, last) << name;
         last = at;
