@@ -4,6 +4,7 @@
 #include "shell/TfrmMain.h"
 #include "tools/TfrmEEPROMTool.h"
 #include "tools/TfrmGain.h"
+#include "tools/TfrmVolAndCurrZero.h"
 
 namespace tevra {
 namespace {
@@ -20,6 +21,15 @@ void CreateMaintenanceTools(AppContext& ctx, TfrmMain& main) {
     auto* gain = new TfrmGain(ctx, &main);
     auto* eeprom = new TfrmEEPROMTool(ctx, &main);
     main.setMenuAction(QStringLiteral("pmiEEPROM"), [eeprom] { showTool(eeprom); });
+    // "电压系数&" shows the voltage window, or closes it when it is showing.
+    auto* voltage = new TfrmVolAndCurrZero(ctx, &main);
+    main.setMenuAction(QStringLiteral("pmiVoltageCoefficient"), [voltage] {
+        if (voltage->isVisible()) {
+            voltage->close();
+        } else {
+            showTool(voltage);
+        }
+    });
     main.setMenuAction(QStringLiteral("pmiGain"), [gain] { showTool(gain); });
     // "连接后自动弹出": the gain window opens after connecting, for the administrator who
     // has opened the developer tools.
