@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache clang clang-format libclang-rt-dev
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     nettle-dev libgtest-dev googletest libbenchmark-dev
     xvfb xauth fonts-wqy-microhei
 )

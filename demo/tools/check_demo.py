@@ -273,7 +273,7 @@ def check_model(model_name, data_file):
     check(len(names) == len(set(names)), f"{where}: register names repeat")
     used = {}
     for r in regs:
-        width = 2 if r["code"] in (2, 3, 69) or 21 <= r["code"] <= 36 or 53 <= r["code"] <= 68 else 1
+        width = 2 if r["code"] in (2, 3, 4, 69) or 21 <= r["code"] <= 36 or 53 <= r["code"] <= 68 else 1
         m = re.match(r"^(.*)\[(\d+)\]$", r["name"])
         if m:
             width *= int(m.group(2))

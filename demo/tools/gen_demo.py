@@ -275,6 +275,7 @@ def config_ini():
         systemset += [(f"WveClr1_{n}", c)]
     for n, c in enumerate(colours, start=1):
         systemset += [(f"cWveClr1_{n}", c)]
+    systemset += [("BoardColor", -16777201)]  # the plot's background: the button face colour
 
     monitors = [(0x6F00, "iMotoSpRpm", "Int16"), (0x6F01, "iMotorRefSp", "Int16"),
                 (0x6F0A, "uBusVolt", "Uint16"), (0x6FC3, "uDrvOutStus", "Uint16")]
@@ -298,7 +299,7 @@ def config_ini():
         ("frmTool", [("Top", 0), ("Left", 0)]),
         ("frmFind", [("Left", 0), ("Top", 0)]),
         ("frmFindWveHead", [("Left", 0), ("Top", 0)]),
-        ("UserEnactment", [("WriVolCBox", 0), ("ModelCbBx_D", 0)]),
+        ("UserEnactment", [("WriVolCBox", 0), ("ModelCbBx_D", 0), ("AutoChBox", 0)]),
         ("RealMoniReg", real_moni),
         ("VoltageLelve", [("Length", len(RANGES) - 1)] +
          [(str(i), f"{r}/div") for i, r in enumerate(RANGES)]),
@@ -349,7 +350,7 @@ def readme():
     w("| `System/Encoder.ddt.txt` | serial encoder parameters Pr190 .. Pr1A0 |")
     w("| `Source/TVD-A0x.ddt.txt` | one model description per drive: `[Parameter]`, `[Register]`, "
       "`[WaveRegDefing]`, `[ErrStuDefine]` |")
-    w("| `Source/reg28xx.mit` | DSP peripheral registers and firmware variables (debug page, DSP mode) |")
+    w("| `Source/reg28xx.mit` | DSP peripheral registers and firmware variables (debug page, DSP mode); the simulated drive moves the loop counters, `g_uElecAngle` with `g_iSinTheta`/`g_iCosTheta`, current and bus samples, and fixes `SYS_DEVID` = 0x2803 |")
     w("| `DriType.dat` | model list, `TVD-A04` selected |")
     w("| `Config.ini` | settings of a fresh installation (copied only when the program folder has none) |")
     w("| `Help/` | `index.html` and one page per help topic |")

@@ -1,6 +1,8 @@
 #include "DriveModel.h"
 
+#include "DemoDebugRegisters.h"
 #include "DemoSignals.h"
+#include "debug/RegisterLookup.h"
 #include "description/AlarmSection.h"
 #include "description/MaintenanceToolSection.h"
 #include "description/ModelList.h"
@@ -102,14 +104,14 @@ std::optional<DriveModel> loadDriveModel(const ProgramFolders& folders, const QS
         result.warnings << alarms.error().toString();
     }
     // The calibration tools' registers.
-    auto address = [&result](const QString& name) -> std::optional<uint16_t> {
+    auto registerAddress = [&result](const QString& name) -> std::optional<uint16_t> {
         const auto it = result.registers.constFind(trimText(name));
         return it == result.registers.constEnd() ? std::nullopt
                                                  : std::optional<uint16_t>(it.value());
     };
     if (auto zero = ReadZeroSections(folders, protected_file::kSystemDescription)) {
         for (const ZeroEntry& z : *zero) {
-            if (const auto a = address(z.RegisterName); a && z.HasPara) {
+            if (const auto a = registerAddress(z.RegisterName); a && z.HasPara) {
                 result.calibration.zeroDrift.append({*a, z.ParaNumber});
             }
         }
@@ -117,10 +119,15 @@ std::optional<DriveModel> loadDriveModel(const ProgramFolders& folders, const QS
         result.warnings << zero.error().toString();
     }
     if (auto tools = ReadMaintenanceToolSection(lines, description.relativeName)) {
-        result.calibration.voltageAdRegister = address(tools->VoltageAdRegister);
-        result.calibration.voltageRegister = address(tools->VoltageRegister);
+        result.calibration.voltageAdRegister = registerAddress(tools->VoltageAdRegister);
+        result.calibration.voltageRegister = registerAddress(tools->VoltageRegister);
     } else {
         result.warnings << tools.error().toString();
+    }
+    for (const RegisterRow& row : readDspRegisterRows(folders)) {
+        if (const std::optional<uint16_t> address = parseRegisterAddress(row.Address)) {
+            result.dspRegisters.insert(row.Name, *address);
+        }
     }
     if (auto encoder = LoadProtectedFile(folders, protected_file::kEncoderTable)) {
         result.encoderParameters = readEncoderDefaults(*encoder);
@@ -170,8 +177,10 @@ void applyDriveModel(SimulatedDrive& drive, const DriveModel& model) {
     settings.alarmRegisters[0] = a.ErrStuReg1;
     settings.alarmRegisters[1] = a.ErrStuReg2;
     settings.alarmRegisters[2] = a.ErrStuReg3;
-    bindDemoSignals(drive, model.registers.isEmpty() ? demoRegisterAddresses() : model.registers,
-                    settings);
+    const QMap<QString, uint16_t> registers =
+        model.registers.isEmpty() ? demoRegisterAddresses() : model.registers;
+    bindDemoSignals(drive, registers, settings);
+    bindDemoDebugRegisters(drive, registers, model.dspRegisters);
     bindCalibrationSignals(drive, model.calibration);
 }
 

@@ -19,7 +19,8 @@ namespace tevra::sim {
 struct DriveModel {
     QString name;
     QVector<ParameterDefault> parameters;
-    QMap<QString, uint16_t> registers;  // name -> address
+    QMap<QString, uint16_t> registers;     // name -> address
+    QMap<QString, uint16_t> dspRegisters;  // Source/reg28xx.mit: name -> address
     AlarmStatusRegisters alarmRegisters;
     QMap<uint16_t, uint16_t> encoderParameters;  // Pr -> default
     // The zero-drift entries of the system description and the voltage registers of the
@@ -35,7 +36,8 @@ std::optional<DriveModel> loadDriveModel(const ProgramFolders& folders, const QS
 
 // Sets the drive up as that model: parameters in RAM and the three EEPROM images, the
 // encoder store, the alarm registers, the identity (information strings, serial number,
-// drive information) and the demo signals on its registers.
+// drive information), the demo signals on its registers and the debug page's demo
+// registers (DemoDebugRegisters.h).
 void applyDriveModel(SimulatedDrive& drive, const DriveModel& model);
 
 // The identity of a model: information codes 3..7, serial number words, drive information.

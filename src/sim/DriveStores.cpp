@@ -219,10 +219,19 @@ bool SimulatedDrive::setAlarm(int code, bool on) {
     }
     const int bit = (code - 1) % 32;
     uint32_t v = ram_[reg] | (static_cast<uint32_t>(ram_[static_cast<uint16_t>(reg + 1)]) << 16);
+    const bool raised = on && (v & (1u << bit)) == 0;
     v = on ? (v | (1u << bit)) : (v & ~(1u << bit));
     ram_[reg] = static_cast<uint16_t>(v & 0xFFFF);
     ram_[static_cast<uint16_t>(reg + 1)] = static_cast<uint16_t>(v >> 16);
+    if (raised && alarmRaised_) {
+        alarmRaised_(code, ram_.data());
+    }
     return true;
+}
+
+void SimulatedDrive::setAlarmRaisedHandler(AlarmRaisedHandler handler) {
+    Lock lock(mutex_);
+    alarmRaised_ = std::move(handler);
 }
 
 void SimulatedDrive::clearAlarms() {

@@ -167,6 +167,10 @@ class SimulatedDrive {
     std::array<uint16_t, 3> alarmRegisters() const;
     bool setAlarm(int code, bool on);
     void clearAlarms();
+    // Called with the drive's lock held whenever setAlarm switches on an alarm that was
+    // off, with its code and the RAM (kRamWords words) to record it in.
+    using AlarmRaisedHandler = std::function<void(int code, uint16_t* ram)>;
+    void setAlarmRaisedHandler(AlarmRaisedHandler handler);
 
     // Generated signals.
     void bindSignal(uint16_t address, const SignalSpec& spec);
@@ -264,6 +268,7 @@ class SimulatedDrive {
     std::vector<ParameterDefault> parameters_;
     std::atomic<int32_t> busVoltage_{3110};
     std::array<uint16_t, 3> alarmRegs_{};
+    AlarmRaisedHandler alarmRaised_;
     SignalGenerators signals_;
     std::optional<uint64_t> frozenIndex_;
     DriveFaults faults_;

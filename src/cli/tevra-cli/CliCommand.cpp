@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include "description/ModelList.h"
 #include "text/Numbers.h"
 
 namespace tevra::cli {
@@ -73,6 +74,30 @@ std::optional<int64_t> valueArgument(CliContext& ctx, const QString& text, int64
         return std::nullopt;
     }
     return v;
+}
+
+DriveIdentityTexts ReadDriveIdentity(CliContext& ctx) {
+    auto info = [&](uint8_t code) {
+        QString text;
+        return ctx.link->ReadInfoString(code, text) ? text : QStringLiteral(u"获取失败！");
+    };
+    DriveIdentityTexts id;
+    id.DriTypeLab = info(3);
+    id.DriUseIDLab = info(4);
+    id.SoftVerLab = info(5);
+    id.SoftDateLab = info(6);
+    id.SoftNoteLab = info(7);
+    id.ModelName = ModelList(ctx.folders).selectedModel();
+    return id;
+}
+
+QStringList NoteLinesArgument(const QString& note) {
+    if (note.isEmpty()) {
+        return {};
+    }
+    QString text = note;
+    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    return text.split(QLatin1Char('\n'));
 }
 
 int transactionFailed(CliContext& ctx, const QString& what) {

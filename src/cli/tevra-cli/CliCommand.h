@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "link/DriveLink.h"
+#include "parameters/BackupFile.h"
 #include "shell/ProgramFolders.h"
 #include "shell/UserDialogs.h"
 
@@ -104,6 +105,12 @@ std::optional<uint32_t> hexArgument(CliContext& ctx, const QString& text, uint32
                                     const QString& what);
 std::optional<int64_t> valueArgument(CliContext& ctx, const QString& text, int64_t min, int64_t max,
                                      const QString& what);
+// The identity texts of the drive as the connection page shows them after connecting
+// (information codes 3..7, "获取失败！" for one that cannot be read) and the selected model.
+DriveIdentityTexts ReadDriveIdentity(CliContext& ctx);
+// The note lines of a --note value: "\n" separates lines.
+QStringList NoteLinesArgument(const QString& note);
+
 // Prints why a transaction failed ("... failed (ErrorCount 4)") and returns kExitFailed.
 int transactionFailed(CliContext& ctx, const QString& what);
 

@@ -1,6 +1,8 @@
 // Parameter backup and import: the parameter page's backup and import buttons for a
 // production line, with the same file format, checks and import log.
 
+#include <QFileInfo>
+
 #include "CliCommand.h"
 #include "description/ModelList.h"
 #include "description/NoImportSection.h"
@@ -15,22 +17,6 @@
 namespace tevra::cli {
 
 namespace {
-
-// The identity texts as the connection page shows them after connecting.
-DriveIdentityTexts ReadIdentity(CliContext& ctx) {
-    auto info = [&](uint8_t code) {
-        QString text;
-        return ctx.link->ReadInfoString(code, text) ? text : QStringLiteral(u"获取失败！");
-    };
-    DriveIdentityTexts id;
-    id.DriTypeLab = info(3);
-    id.DriUseIDLab = info(4);
-    id.SoftVerLab = info(5);
-    id.SoftDateLab = info(6);
-    id.SoftNoteLab = info(7);
-    id.ModelName = ModelList(ctx.folders).selectedModel();
-    return id;
-}
 
 // Progress on the terminal: a dot every 64 steps.
 class ConsoleProgress : public StatusProgress {
@@ -52,22 +38,13 @@ class ConsoleProgress : public StatusProgress {
     int steps_ = 0;
 };
 
-QStringList NoteLines(const QString& note) {
-    if (note.isEmpty()) {
-        return {};
-    }
-    QString text = note;
-    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-    return text.split(QLatin1Char('\n'));
-}
-
 int Backup(CliContext& ctx, const QStringList& args) {
     const QString fileName = WithDefaultExtension(args.at(0));
-    const DriveIdentityTexts identity = ReadIdentity(ctx);
+    const DriveIdentityTexts identity = ReadDriveIdentity(ctx);
     DialogReadFailures failures(ctx.dialogs);
     ConsoleProgress progress(ctx.out);
     ParameterFileContext pctx{*ctx.link, ctx.dialogs, failures, progress, ctx.folders};
-    const QStringList note = NoteLines(ctx.options.value(QStringLiteral("note")));
+    const QStringList note = NoteLinesArgument(ctx.options.value(QStringLiteral("note")));
     if (!BackupParameters(pctx, fileName, identity, QString(),
                           [&](const QString&) { return std::optional<QStringList>(note); })) {
         return kExitFailed;
@@ -91,6 +68,10 @@ uint32_t LastModelParameter(CliContext& ctx) {
 
 int Import(CliContext& ctx, const QStringList& args) {
     const QString fileName = WithDefaultExtension(args.at(0));
+    if (!QFileInfo(fileName).isFile()) {
+        ctx.err << "parameter file not found: " << fileName << Qt::endl;
+        return kExitFailed;
+    }
     uint32_t lastPr = 0;
     if (ctx.options.values.contains(QStringLiteral("last"))) {
         const auto v = hexArgument(ctx, ctx.options.value(QStringLiteral("last")), 0xFFFF,
@@ -107,7 +88,7 @@ int Import(CliContext& ctx, const QStringList& args) {
         ctx.err << barred.error().toString() << Qt::endl;
         return kExitFailed;
     }
-    const DriveIdentityTexts identity = ReadIdentity(ctx);
+    const DriveIdentityTexts identity = ReadDriveIdentity(ctx);
     DialogReadFailures failures(ctx.dialogs);
     ConsoleProgress progress(ctx.out);
     ParameterFileContext pctx{*ctx.link, ctx.dialogs, failures, progress, ctx.folders};

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "description/DescriptionReaders.h"
+#include "description/EncoderSection.h"
 #include "description/MaintenanceToolSection.h"
 
 namespace tevra::ddt {
@@ -129,7 +130,26 @@ class Dumper {
 DumpResult dumpDescription(const QStringList& lines, DescriptionKind kind, const QString& file,
                            const RegisterList& registers) {
     Dumper d;
-    if (kind == DescriptionKind::Model) {
+    if (kind == DescriptionKind::Encoder) {
+        // Every [prNNN] entry; a malformed number leaves its entry out and is the error.
+        auto encoder = ReadEncoderDescription(lines, file);
+        QJsonObject s{{"section", "[pr...]"}};
+        if (!encoder) {
+            d.fail(s, encoder.error());
+        } else {
+            QJsonArray records;
+            for (const auto& e : encoder->entries) {
+                records.append(toJson(e));
+            }
+            s.insert("count", records.size());
+            s.insert("records", records);
+            if (encoder->error) {
+                d.fail(s, *encoder->error);
+            } else {
+                d.sections.append(s);
+            }
+        }
+    } else if (kind == DescriptionKind::Model) {
         auto parameters = ReadParameterSection(lines, file);
         if (parameters) {
             QJsonObject s{{"section", "[Parameter]"}};
@@ -207,7 +227,9 @@ DumpResult dumpDescription(const QStringList& lines, DescriptionKind kind, const
     }
     d.result.json = QJsonObject{
         {"file", file},
-        {"description", kind == DescriptionKind::Model ? "model" : "system"},
+        {"description", kind == DescriptionKind::Model    ? "model"
+                        : kind == DescriptionKind::System ? "system"
+                                                          : "encoder"},
         {"lines", lines.size()},
         {"sections", d.sections},
     };

@@ -8,7 +8,9 @@
 
 namespace tevra::ddt {
 
-enum class DescriptionKind { Model, System };
+// The model description, the system description, or the encoder description
+// (\System\Encoder.ddt).
+enum class DescriptionKind { Model, System, Encoder };
 
 struct DumpResult {
     QJsonObject json;

@@ -2,7 +2,7 @@
 //
 //   tevra-ddt encode PLAIN OUT        plain GBK text -> protected file
 //   tevra-ddt decode IN OUT           protected file -> plain GBK text ("-" for stdout)
-//   tevra-ddt dump FILE [--system] [--registers MODEL] [--plain]
+//   tevra-ddt dump FILE [--system|--encoder] [--registers MODEL] [--plain]
 //                                     the sections read from a description, as JSON
 //
 // Exit status: 0 success, 1 bad input (missing file, not a protected file, a section that
@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <cstdio>
@@ -38,12 +39,13 @@ int usage() {
     std::fputs(
         "usage: tevra-ddt encode PLAIN OUT\n"
         "       tevra-ddt decode IN OUT            (OUT \"-\" writes to standard output)\n"
-        "       tevra-ddt dump FILE [--system] [--registers MODEL] [--plain]\n"
+        "       tevra-ddt dump FILE [--system|--encoder] [--registers MODEL] [--plain]\n"
         "\n"
         "encode  encrypts a plain GBK text into a protected description file\n"
         "decode  writes the plain text of a protected file (its bytes as stored, CR LF)\n"
         "dump    prints the sections of a description as JSON with their record counts:\n"
-        "        the model sections, or with --system those of the system description;\n"
+        "        the model sections, or with --system those of the system description, or\n"
+        "        with --encoder (or a file named Encoder.ddt) the encoder parameters;\n"
         "        --registers MODEL takes the register list for [IODat] and [SysReg] from a\n"
         "        protected model description; --plain reads FILE (and MODEL) as plain text\n",
         stderr);
@@ -109,11 +111,14 @@ int dump(const QStringList& args) {
     QString file;
     QString registersFile;
     bool system = false;
+    bool encoder = false;
     bool plain = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--system")) {
             system = true;
+        } else if (a == QLatin1String("--encoder")) {
+            encoder = true;
         } else if (a == QLatin1String("--plain")) {
             plain = true;
         } else if (a == QLatin1String("--registers") && i + 1 < args.size()) {
@@ -148,9 +153,14 @@ int dump(const QStringList& args) {
         printErr(lines.error().toString());
         return kBadInput;
     }
-    const auto result = ddt::dumpDescription(
-        *lines, system ? ddt::DescriptionKind::System : ddt::DescriptionKind::Model, file,
-        registers);
+    if (!system && QFileInfo(file).completeBaseName().compare(QLatin1String("Encoder"),
+                                                              Qt::CaseInsensitive) == 0) {
+        encoder = true;
+    }
+    const ddt::DescriptionKind kind = encoder  ? ddt::DescriptionKind::Encoder
+                                      : system ? ddt::DescriptionKind::System
+                                               : ddt::DescriptionKind::Model;
+    const auto result = ddt::dumpDescription(*lines, kind, file, registers);
     if (!writeOutput(QStringLiteral("-"), QJsonDocument(result.json).toJson())) {
         return kBadInput;
     }

@@ -66,17 +66,39 @@ void DebugPage::Reload() {
 
 void DebugPage::MoniTypeButClick() {
     const int before = directory_.count();
+    const int selected = selectedRow_;  // views may move their selection as rows go
     if (!directory_.toggleMode(folders_, dialogs_)) {
         return;
     }
     if (directory_.mode() == RegisterDirectory::Mode::Dsp && list_.gridRowCount() - 1 == before) {
         appendDirectoryRows(before);
+        // The new rows have never been read: the next service reads the whole list.
+        if (link_.isConnected()) {
+            RegisterListRefreshPending = true;
+        }
+    } else if (directory_.mode() == RegisterDirectory::Mode::Ram && listStartsWithDirectory()) {
+        // Back to the model's rows, which keep the values read for them.
+        list_.setGridRowCount(directory_.count() + 1);
+        Q_EMIT listRebuilt();
     } else {
         FillRegisterGrid();
     }
     const int rows = list_.gridRowCount() - 1;
-    SelectRow(selectedRow_ >= 1 && selectedRow_ <= rows ? selectedRow_ : 1);
+    SelectRow(selected >= 1 && selected <= rows ? selected : 1);
     Q_EMIT modeChanged();
+}
+
+bool DebugPage::listStartsWithDirectory() const {
+    if (list_.gridRowCount() - 1 < directory_.count()) {
+        return false;
+    }
+    for (int i = 0; i < directory_.count(); ++i) {
+        const RegisterRow& row = directory_.row(i);
+        if (list_.cell(i + 1, Address) != row.Address || list_.cell(i + 1, Name) != row.Name) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void DebugPage::SelectRow(int row) {
@@ -294,10 +316,14 @@ uint32_t registerBitsOf(const QString& hexText) {
     return parseHex32(QStringView(text).mid(2)).value_or(0);
 }
 
-DebugColumnWidths debugColumnWidths(int monitorWidth, int listWidth) {
+DebugColumnWidths debugColumnWidths(int monitorWidth, int listWidth, int hexWidth, int decWidth) {
     auto fifths = [](int w) { return static_cast<int>(std::nearbyint(w / 5.0)) * 5; };
-    DebugColumnWidths widths{{0, std::max(0, fifths(monitorWidth) - 95), 1, 65, 1},
-                             {65, std::max(0, fifths(listWidth) - 290), 65, 65, 65}};
+    hexWidth = std::max(hexWidth, 65);
+    decWidth = std::max(decWidth, 65);
+    const int monitorName = fifths(monitorWidth) - 95 - (decWidth - 65);
+    const int listName = fifths(listWidth) - 290 - (hexWidth - 65) - (decWidth - 65);
+    DebugColumnWidths widths{{0, std::max(0, monitorName), 1, decWidth, 1},
+                             {65, std::max(0, listName), 65, hexWidth, decWidth}};
     return widths;
 }
 

@@ -59,7 +59,9 @@ class DebugPage : public QObject {
     void Reload();
 
     // MoniTypeBut: RAM mode <-> DSP mode of the directory. The selected row stays when it
-    // still exists (else row 1) and the detail area shows it.
+    // still exists (else row 1) and the detail area shows it. Back in RAM mode the model's
+    // rows keep their values; the rows DSP mode adds are read by the next service when the
+    // link is up.
     void MoniTypeButClick();
     QString modeButtonText() const { return directory_.modeButtonText(); }
 
@@ -120,6 +122,7 @@ class DebugPage : public QObject {
 
   private:
     void appendDirectoryRows(int from);
+    bool listStartsWithDirectory() const;
     void setDetailValue(const QString& hex, const QString& dec);
 
     DriveLink& link_;
@@ -141,12 +144,14 @@ class DebugPage : public QObject {
 // number, 0 for any other text.
 uint32_t registerBitsOf(const QString& hexText);
 
-// Column widths of the two grids for a grid width W (FrameResize): the monitor shows only
-// the name and DEC, the list all five columns.
+// Column widths of the two grids for their widths W (FrameResize): the monitor shows only
+// the name and DEC, the list all five columns. HEX and DEC are 65 wide unless the texts
+// they show need more (hexWidth, decWidth); the name column gives up the difference.
 struct DebugColumnWidths {
     int monitor[5];
     int list[5];
 };
-DebugColumnWidths debugColumnWidths(int monitorWidth, int listWidth);
+DebugColumnWidths debugColumnWidths(int monitorWidth, int listWidth, int hexWidth = 65,
+                                    int decWidth = 65);
 
 }  // namespace tevra

@@ -128,6 +128,7 @@ void IoPanel::DropUnwrittenChanges() {
 
 void IoPanel::setLampsIdle() {
     lamps_.fill(LampColour::Idle);
+    pulse_ = direction_ = servoOn_ = LampColour::Idle;
     Q_EMIT lampsChanged();
 }
 

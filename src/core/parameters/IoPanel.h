@@ -15,7 +15,7 @@ class ParameterGridModel;
 
 // Lamp colours of the I/O panel.
 enum class LampColour {
-    Idle,  // the inactive-caption gradient colour: no signal, or not connected
+    Idle,  // the inactive-caption gradient colour: no signal, or not known (not connected)
     Lime,
     Fuchsia,
     Grey,
@@ -60,7 +60,9 @@ class IoPanel : public QObject {
     LampColour pulseLamp() const { return pulse_; }
     LampColour directionLamp() const { return direction_; }
     LampColour servoOnLamp() const { return servoOn_; }
-    // All 23 I/O lamps to the idle colour (on disconnect).
+    // All lamps to the idle colour, the look of a state not known: the 23 I/O lamps and
+    // the servo-on, pulse and direction lamps, as before the first connect. On disconnect
+    // and link loss, so that a drive that is gone does not look as if its servo were on.
     void setLampsIdle();
 
     // Set by a box click while connected; the scheduler writes the groups the user changed.
@@ -128,9 +130,9 @@ class IoPanel : public QObject {
     // Boxes the user toggled since their group was last written or loaded.
     std::array<bool, kBoxes> changed_{};
     std::array<LampColour, kBoxes> lamps_{};
-    LampColour pulse_ = LampColour::Grey;
-    LampColour direction_ = LampColour::Grey;
-    LampColour servoOn_ = LampColour::Grey;
+    LampColour pulse_ = LampColour::Idle;
+    LampColour direction_ = LampColour::Idle;
+    LampColour servoOn_ = LampColour::Idle;
 };
 
 }  // namespace tevra

@@ -217,6 +217,18 @@ bool IplcPage::connected() const {
     return link_.isConnected();
 }
 
+bool IplcPage::refused() {
+    if (captureRunning != nullptr && captureRunning->load()) {
+        dialogs_.showMessage(TipMessages()[46], caption::information(), MessageIcon::Information);
+        return true;
+    }
+    if (!connected()) {
+        dialogs_.showMessage(TipMessages()[2], caption::error(), MessageIcon::Error);
+        return true;
+    }
+    return false;
+}
+
 void IplcPage::SelectSegment(int segment) {
     segment_ = std::clamp(segment, 0, 7);
     for (const IplcParameterEntry& e : entries_) {
@@ -295,8 +307,7 @@ void IplcPage::ReadBackSegmentParameter() {
 }
 
 void IplcPage::WriteSegmentParameter() {
-    if (!connected()) {
-        dialogs_.showMessage(TipMessages()[2], caption::error(), MessageIcon::Error);
+    if (refused()) {
         return;
     }
     const std::optional<int64_t> v = parseInt64(trimText(newValue_));
@@ -393,8 +404,7 @@ IplcWriteResult IplcPage::WriteIplcField(IplcField field, bool eeprom) {
 }
 
 void IplcPage::writeGroup(const std::vector<IplcField>& group, bool eeprom) {
-    if (!connected()) {
-        dialogs_.showMessage(TipMessages()[2], caption::error(), MessageIcon::Error);
+    if (refused()) {
         return;
     }
     // Every value of the group is an integer before anything is sent.
@@ -484,8 +494,7 @@ void IplcPage::WriteControlWord() {
     if (e == nullptr) {
         return;
     }
-    if (!connected()) {
-        dialogs_.showMessage(TipMessages()[2], caption::error(), MessageIcon::Error);
+    if (refused()) {
         return;
     }
     const uint16_t address = e->Address;

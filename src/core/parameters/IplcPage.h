@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -163,6 +164,10 @@ class IplcPage : public QObject {
     void RunService(StatusProgress* progress);
     void LinkStateChanged(bool connected);
 
+    // The program's capture flag: while a capture runs the buttons are refused with message
+    // 46 (the capture thread has the port).
+    const std::atomic<bool>* captureRunning = nullptr;
+
     // The parameter page's part: its row of a Pr number takes a value cell, and its
     // selected parameter is shown again after a refresh.
     std::function<void(uint16_t pr, const QString& cell)> setParameterCell;
@@ -183,6 +188,8 @@ class IplcPage : public QObject {
     bool readRow(int row);
     void writeGroup(const std::vector<IplcField>& group, bool eeprom);
     bool connected() const;
+    // Message 46 while a capture runs, else message 2 while disconnected; true when refused.
+    bool refused();
 
     DriveLink& link_;
     UserDialogs& dialogs_;

@@ -46,23 +46,6 @@ void CloseStatus(StatusProgress& progress) {
     progress.closeStatus();
 }
 
-bool CanWriteFile(const QString& fileName) {
-    const QFileInfo info(fileName);
-    if (info.exists()) {
-        return info.isFile() && info.isWritable();
-    }
-    const QFileInfo dir(info.absolutePath());
-    return dir.isDir() && dir.isWritable();
-}
-
-QString FileWriteFailureText(const QString& fileName, const QString& cause) {
-    QString text = QStringLiteral(u"参数文件保存失败：") + QDir::toNativeSeparators(fileName);
-    if (!cause.isEmpty()) {
-        text += QStringLiteral(u"（") + cause + QStringLiteral(u"）");
-    }
-    return text;
-}
-
 // The text of a wave file value that was stored as UTF-8; empty when it is not UTF-8.
 QString DecodedUtf8(const QString& value) {
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -96,6 +79,23 @@ QString DefaultPraFolder(const ProgramFolders& folders) {
 }
 
 }  // namespace
+
+bool CanWriteFile(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (info.exists()) {
+        return info.isFile() && info.isWritable();
+    }
+    const QFileInfo dir(info.absolutePath());
+    return dir.isDir() && dir.isWritable();
+}
+
+QString FileWriteFailureText(const QString& fileName, const QString& cause) {
+    QString text = QStringLiteral(u"参数文件保存失败：") + QDir::toNativeSeparators(fileName);
+    if (!cause.isEmpty()) {
+        text += QStringLiteral(u"（") + cause + QStringLiteral(u"）");
+    }
+    return text;
+}
 
 bool BackupParameters(ParameterFileContext& ctx, const QString& fileName,
                       const DriveIdentityTexts& identity, const QString& lastConfirmedDriveType,
@@ -200,11 +200,9 @@ NoteViewContent ViewNoteContent(const BackupFileInfo& info, const QString& fileN
     return c;
 }
 
-bool ImportParameterFile(ParameterFileContext& ctx, const QString& fileName, uint32_t lastPr,
-                         const TNoImportPr& barred, const DriveIdentityTexts& identity,
-                         ConfirmedFileIdentity& confirmed, const NoteViewer& viewNote) {
-    const IniFile file(fileName);
-    const BackupFileInfo info = ReadBackupFileInfo(file);
+bool ConfirmParameterFileImport(ParameterFileContext& ctx, const BackupFileInfo& info,
+                                uint32_t startAddress, const DriveIdentityTexts& identity,
+                                ConfirmedFileIdentity& confirmed, const NoteViewer& viewNote) {
     if (!viewNote(ImportNoteContent(info))) {
         return false;
     }
@@ -220,7 +218,7 @@ bool ImportParameterFile(ParameterFileContext& ctx, const QString& fileName, uin
         return false;
     }
     const std::optional<uint32_t> start = parseHex32(trimText(info.ParaStrAdr));
-    if (!start || *start != 0) {
+    if (!start || *start != startAddress) {
         CloseStatus(ctx.progress);
         ctx.dialogs.showMessage(TipMessages()[16], caption::error(), MessageIcon::Error);
         return false;
@@ -231,6 +229,17 @@ bool ImportParameterFile(ParameterFileContext& ctx, const QString& fileName, uin
         !ctx.dialogs.askYesNo(FillMarks(TipMessages()[17], {version, fileVersion}),
                               caption::information(), MessageIcon::Information)) {
         CloseStatus(ctx.progress);
+        return false;
+    }
+    return true;
+}
+
+bool ImportParameterFile(ParameterFileContext& ctx, const QString& fileName, uint32_t lastPr,
+                         const TNoImportPr& barred, const DriveIdentityTexts& identity,
+                         ConfirmedFileIdentity& confirmed, const NoteViewer& viewNote) {
+    const IniFile file(fileName);
+    if (!ConfirmParameterFileImport(ctx, ReadBackupFileInfo(file), 0, identity, confirmed,
+                                    viewNote)) {
         return false;
     }
     if (!ctx.link.isConnected()) {

@@ -90,6 +90,20 @@ NoteViewContent ImportNoteContent(const BackupFileInfo& info);
 NoteViewContent ViewNoteContent(const BackupFileInfo& info, const QString& fileName,
                                 const QString& dwtDriveType);
 
+// The checks before an import of a parameter file or an encoder parameter file: the note
+// viewer must be confirmed (the drive's type and version are then remembered in
+// `confirmed`), the file's HardType must equal the drive type (ignoring case, message 15),
+// its ParaStrAdr must be `startAddress` (message 16), and a different ParaVer must be
+// accepted by the user (message 17).
+bool ConfirmParameterFileImport(ParameterFileContext& ctx, const BackupFileInfo& info,
+                                uint32_t startAddress, const DriveIdentityTexts& identity,
+                                ConfirmedFileIdentity& confirmed, const NoteViewer& viewNote);
+
+// Whether a file can be written (an existing writable file, or a writable folder), and the
+// message when writing it failed.
+bool CanWriteFile(const QString& fileName);
+QString FileWriteFailureText(const QString& fileName, const QString& cause);
+
 // Checks a backup file against the connected drive and imports its values 0 .. lastPr into
 // the drive's EEPROM (ImportParameterValues): the note viewer must be confirmed, the
 // file's HardType must equal the drive type (ignoring case), its ParaStrAdr must be 0, and

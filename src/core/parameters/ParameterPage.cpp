@@ -34,12 +34,12 @@ void ParameterPage::SetEntries(ParameterList entries) {
 }
 
 void ParameterPage::FillParameterGrid() {
-    grid_.setCell(0, 0, QStringLiteral(u"参数号"));
-    grid_.setCell(0, 1, QStringLiteral(u"名称"));
-    grid_.setCell(0, 2, QStringLiteral(u"当前值"));
+    for (int c = 0; c < 3; ++c) {
+        grid_.setCell(0, c, headers_.value(c));
+    }
     QVector<QStringList> rows;
     rows.reserve(entries_.size());
-    const QString unknown = QString::fromUtf16(kUnknownValueText);
+    const QString& unknown = unknownValue_;
     for (const ParameterEntry& e : entries_) {
         if (!administrator_ && trimText(e.AccessLevel) == QLatin1String("2")) {
             continue;
@@ -51,6 +51,11 @@ void ParameterPage::FillParameterGrid() {
         selectedRow_ = 1;
     }
     Q_EMIT gridRebuilt();
+}
+
+void ParameterPage::setGridTexts(const QStringList& headers, const QString& unknownValue) {
+    headers_ = headers;
+    unknownValue_ = unknownValue;
 }
 
 void ParameterPage::SelectRow(int row) {

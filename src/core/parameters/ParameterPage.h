@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "parameters/IoPanel.h"
 #include "parameters/ParameterDetails.h"
 #include "parameters/ParameterGridModel.h"
+#include "parameters/ParameterValues.h"
 
 namespace tevra {
 
@@ -46,6 +48,9 @@ class ParameterPage : public QObject {
     // Rebuilds the grid from the entries: header, one row per listed entry (entries of
     // access level "2" only for the administrator), values "未知".
     void FillParameterGrid();
+    // The header texts and the value text before the first read, for a grid that shows its
+    // parameters in its own words (the encoder window's); takes effect at the next fill.
+    void setGridTexts(const QStringList& headers, const QString& unknownValue);
 
     int selectedRow() const { return selectedRow_; }
     // A click on a row (also a find): selects it and shows its details. Row 0 (the header)
@@ -117,6 +122,9 @@ class ParameterPage : public QObject {
     QString newValue_ = QStringLiteral("00000");
     int valueMaxLength_ = 5;
     WriteTarget target_ = WriteTarget::Ram;
+    QStringList headers_ = {QStringLiteral(u"参数号"), QStringLiteral(u"名称"),
+                            QStringLiteral(u"当前值")};
+    QString unknownValue_ = QString::fromUtf16(kUnknownValueText);
     GridScheme scheme_ = GridScheme::Inactive;
 };
 

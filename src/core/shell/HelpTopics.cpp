@@ -52,31 +52,68 @@ QStringList FindHelpViewers() {
     return viewers;
 }
 
-HelpLaunchResult OpenHelpTopic(const ProgramFolders& folders, const QString& topic,
-                               const QStringList& viewers, const HelpViewerStarter& start) {
-    HelpLaunchResult result;
-    result.path = folders.programPath(QStringLiteral("Help/") + topic);
-    if (topic.isEmpty() || !QFileInfo(result.path).isFile()) {
-        result.message = QStringLiteral(u"帮助文件不存在：%1").arg(result.path);
-        return result;
-    }
-    for (const QString& viewer : viewers) {
-        if (start(viewer, {result.path})) {
-            result.started = true;
-            return result;
-        }
-    }
-    result.message =
-        QStringLiteral(u"未找到可以打开帮助文件的程序(xdg-open 或网页浏览器)，帮助文件：%1")
-            .arg(result.path);
-    return result;
+QString HelpPagePath(const ProgramFolders& folders, const QString& topic) {
+    return folders.programPath(QStringLiteral("Help/") + topic);
 }
 
-HelpLaunchResult OpenHelpTopic(const ProgramFolders& folders, const QString& topic) {
-    return OpenHelpTopic(folders, topic, FindHelpViewers(),
-                         [](const QString& program, const QStringList& args) {
-                             return QProcess::startDetached(program, args);
-                         });
+QString MissingHelpPageMessage(const ProgramFolders& folders, const QString& topic) {
+    const QString path = HelpPagePath(folders, topic);
+    if (!topic.isEmpty() && QFileInfo(path).isFile()) {
+        return QString();
+    }
+    return QStringLiteral(u"帮助文件不存在：%1").arg(path);
+}
+
+HelpLauncher::HelpLauncher(QStringList viewers, QObject* parent)
+    : QObject(parent), viewers_(std::move(viewers)) {}
+
+void HelpLauncher::open(const QString& page) {
+    tryViewer(page, 0);
+}
+
+void HelpLauncher::tryViewer(const QString& page, int index) {
+    if (index >= viewers_.size()) {
+        // Always after open() returned, as when a viewer was tried.
+        QMetaObject::invokeMethod(
+            this, [this, page] { Q_EMIT failed(page); }, Qt::QueuedConnection);
+        return;
+    }
+    // The viewer runs in the background of a small shell that reports how it ended, or
+    // success once it has run for the settling time; the shell then leaves it running on
+    // its own, so closing the program does not close the browser.
+    static const QString wrapper = QStringLiteral(
+                                       "\"$1\" \"$2\" & v=$!\n"
+                                       "n=0\n"
+                                       "while kill -0 \"$v\" 2>/dev/null; do\n"
+                                       "  n=$((n + 1)); [ \"$n\" -gt %1 ] && exit 0\n"
+                                       "  sleep 0.05\n"
+                                       "done\n"
+                                       "wait \"$v\"\n")
+                                       .arg(kSettleMs / 50);
+    const QString viewer = viewers_.at(index);
+    auto* process = new QProcess(this);
+    process->setProgram(QStringLiteral("/bin/sh"));
+    process->setArguments({QStringLiteral("-c"), wrapper, QStringLiteral("sh"), viewer, page});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    connect(process, &QProcess::finished, this,
+            [this, process, page, viewer, index](int code, QProcess::ExitStatus status) {
+                process->deleteLater();
+                if (status == QProcess::NormalExit && code == 0) {
+                    Q_EMIT opened(page, viewer);
+                } else {
+                    tryViewer(page, index + 1);
+                }
+            });
+    connect(process, &QProcess::errorOccurred, this,
+            [this, process, page, index](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart) {
+                    process->deleteLater();
+                    tryViewer(page, index + 1);
+                }
+            });
+    process->start();
 }
 
 }  // namespace tevra

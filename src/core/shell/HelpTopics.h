@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 #include "shell/ProgramFolders.h"
 
@@ -13,25 +12,39 @@ namespace tevra {
 inline constexpr int kHelpTopicCount = 51;
 const QString& HelpTopic(int index);  // empty for an unused or out-of-range index
 
-// Starts a viewer for a file without waiting for it; false when it could not be started.
-using HelpViewerStarter = std::function<bool(const QString& program, const QStringList& args)>;
-
 // Finds the programs that can show a help page, best first: the desktop's opener
 // (xdg-open), then common browsers. Each entry is the absolute path of an executable.
 QStringList FindHelpViewers();
 
-struct HelpLaunchResult {
-    bool started = false;
-    QString path;     // the help page that was asked for
-    QString message;  // what went wrong, for the user; empty when started
-};
+// The help page of a topic, Help/<topic> in the program folder, and the message for a page
+// that is not there (empty when it is).
+QString HelpPagePath(const ProgramFolders& folders, const QString& topic);
+QString MissingHelpPageMessage(const ProgramFolders& folders, const QString& topic);
 
-// Opens Help/<topic> of the program folder with the first viewer that starts. A missing
-// help page or no usable viewer gives a message instead of silence. The launcher does not
-// wait for the viewer.
-HelpLaunchResult OpenHelpTopic(const ProgramFolders& folders, const QString& topic,
-                               const QStringList& viewers, const HelpViewerStarter& start);
-// The same with the system's viewers, started detached.
-HelpLaunchResult OpenHelpTopic(const ProgramFolders& folders, const QString& topic);
+// Shows help pages with the system's viewers. A viewer is started for the page and judged
+// by its end: one that ends with an error (the desktop's opener or sensible-browser with no
+// browser to hand the page to, a program that cannot be run) hands the page to the next;
+// one that ends well, or is still running after kSettleMs (a browser showing the page),
+// has shown it. Viewers outlive the program. Without a viewer that shows the page,
+// failed() lets the program show it itself.
+class HelpLauncher : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int kSettleMs = 2000;
+
+    explicit HelpLauncher(QStringList viewers, QObject* parent = nullptr);
+
+    // Starts showing `page` (an absolute path); returns at once, the outcome is signalled.
+    void open(const QString& page);
+
+  Q_SIGNALS:
+    void opened(const QString& page, const QString& viewer);
+    void failed(const QString& page);
+
+  private:
+    void tryViewer(const QString& page, int index);
+
+    QStringList viewers_;
+};
 
 }  // namespace tevra

@@ -2,11 +2,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "shell/PlatformTimer.h"
 
 namespace tevra {
 
@@ -79,10 +80,10 @@ class PollingScheduler : public QObject {
     // Called on every counted tick with the lamp phase (true: lime, false: grey).
     void setLampHandler(std::function<void(bool lime)> handler) { lamp_ = std::move(handler); }
 
-    // Timer1: interval 1 ms, off at creation.
+    // Timer1: interval 1 ms (so the timer floor of PlatformTimer.h), off at creation.
     void setTimerEnabled(bool enabled);
     bool timerEnabled() const { return timer_.isActive(); }
-    QTimer& timer() { return timer_; }
+    PlatformTimer& timer() { return timer_; }
 
     // The Timer1 routine; the timer calls it, tests call it directly.
     void tick();
@@ -104,7 +105,7 @@ class PollingScheduler : public QObject {
     void probeLink();
 
     AppContext& ctx_;
-    QTimer timer_;
+    PlatformTimer timer_;
     std::vector<Entry> services_;
     int nextId_ = 1;
     std::function<void()> disconnect_;

@@ -13,6 +13,7 @@
 
 #include "analysis/WaveSourceFind.h"
 #include "ini/IniFile.h"
+#include "shell/WindowPlacement.h"
 
 namespace tevra {
 
@@ -55,8 +56,9 @@ TfrmFindWveHead::TfrmFindWveHead(IniFile& config, QWidget* parent)
     connect(edtFind_, &QLineEdit::returnPressed, this, &TfrmFindWveHead::findNext);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
 
-    move(config_.readInt(kSection, QStringLiteral("Left"), 0),
-         config_.readInt(kSection, QStringLiteral("Top"), 0));
+    if (const auto saved = ReadWindowPosition(config_, kSection)) {
+        move(*saved);
+    }
 }
 
 void TfrmFindWveHead::bind(int channel, QComboBox* combo) {

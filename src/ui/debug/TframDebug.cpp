@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -361,13 +362,21 @@ void TframDebug::showDetail() {
     RegtypeLab_->setText(d.type);
     NowData_lab_->setText(d.hex);
     NowDataDec_lab_->setText(d.dec);
-    const QString one = QStringLiteral("color: #FF00FF;");
-    const QString zero = QStringLiteral("color: palette(highlight);");
+    // ShowRegisterBits: "1" in fuchsia, "0" in the highlight colour; only changed bits are
+    // touched, since the service shows the register on every tick.
     for (int i = 0; i < 32; ++i) {
         const bool set = ((d.bits >> i) & 1u) != 0;
         QLabel* bit = bits_[static_cast<size_t>(i)];
-        bit->setText(set ? QStringLiteral("1") : QStringLiteral("0"));
-        bit->setStyleSheet(set ? one : zero);
+        const QString text = set ? QStringLiteral("1") : QStringLiteral("0");
+        if (bit->text() == text && bit->property("shown").toBool()) {
+            continue;
+        }
+        bit->setText(text);
+        QPalette colours = bit->palette();
+        colours.setColor(QPalette::WindowText,
+                         set ? QColor(0xFF, 0x00, 0xFF) : palette().color(QPalette::Highlight));
+        bit->setPalette(colours);
+        bit->setProperty("shown", true);
     }
 }
 
@@ -438,7 +447,12 @@ bool TframDebug::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TframDebug::applyColumnWidths() {
-    const DebugColumnWidths widths = debugColumnWidths(sgRealMonitor_->width(), sgDebug_->width());
+    // HEX and DEC as wide as a 32-bit hexadecimal value and a 15-digit number need.
+    const QFontMetrics metrics(sgDebug_->font());
+    const int hex = metrics.horizontalAdvance(QStringLiteral("0x00000000")) + 12;
+    const int dec = metrics.horizontalAdvance(QStringLiteral("-0.496683508157730")) + 12;
+    const DebugColumnWidths widths =
+        debugColumnWidths(sgRealMonitor_->width(), sgDebug_->width(), hex, dec);
     for (int c = 0; c < 5; ++c) {
         sgRealMonitor_->setColumnWidth(c, widths.monitor[c]);
         sgDebug_->setColumnWidth(c, widths.list[c]);

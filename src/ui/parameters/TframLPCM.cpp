@@ -71,6 +71,7 @@ TframLPCM::TframLPCM(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("framLPCM"));
     page_ = std::make_unique<IplcPage>(PageLink(ctx), PageDialogs(ctx), *readFailures_,
                                        ctx.AdministratorMode);
+    page_->captureRunning = &ctx.CaptureRunning;
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -38,6 +38,7 @@
 #include "shell/HelpTopics.h"
 #include "shell/LampShape.h"
 #include "shell/PollingScheduler.h"
+#include "shell/TfrmHelp.h"
 #include "shell/TipMessages.h"
 #include "shell/UserDialogs.h"
 
@@ -517,10 +518,7 @@ void TframParameter::OpenFind() {
 }
 
 void TframParameter::openHelp(const QString& topic) {
-    const HelpLaunchResult r = OpenHelpTopic(ctx_.folders, topic);
-    if (!r.started && !r.message.isEmpty()) {
-        DialogsOf(ctx_).showMessage(r.message, caption::information(), MessageIcon::Information);
-    }
+    OpenHelpTopic(ctx_.folders, DialogsOf(ctx_), topic, this);
 }
 
 bool TframParameter::eventFilter(QObject* watched, QEvent* event) {

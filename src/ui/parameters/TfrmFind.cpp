@@ -10,6 +10,7 @@
 #include "ini/IniFile.h"
 #include "parameters/GridFind.h"
 #include "shell/BalloonHint.h"
+#include "shell/WindowPlacement.h"
 
 namespace tevra {
 
@@ -55,8 +56,9 @@ TfrmFind::TfrmFind(IniFile& config, QWidget* parent) : QDialog(parent), config_(
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, help);
 
-    const FindWindowPosition p = LoadFindWindowPosition(config_);
-    move(p.left, p.top);
+    if (const auto saved = ReadWindowPosition(config_, QStringLiteral("frmFind"))) {
+        move(*saved);
+    }
 }
 
 void TfrmFind::openOn(const ParameterGridModel* grid, std::function<int()> selectedRow,

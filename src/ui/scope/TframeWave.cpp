@@ -39,6 +39,7 @@
 #include "shell/BalloonHint.h"
 #include "shell/HelpTopics.h"
 #include "shell/PollingScheduler.h"
+#include "shell/TfrmHelp.h"
 #include "shell/TfrmTool.h"
 #include "shell/TipMessages.h"
 #include "shell/UserDialogs.h"
@@ -114,12 +115,7 @@ TframeWave::TframeWave(AppContext& ctx, QWidget* parent)
     dtSet_->balloon = [this](QWidget* control, const QString& text, const QString& title) {
         showBalloon(control, text, title, BalloonInfo);
     };
-    helpAction = [this] {
-        const HelpLaunchResult r = OpenHelpTopic(ctx_.folders, HelpTopic(15));
-        if (!r.started) {
-            dialogs_->showMessage(r.message, caption::information(), MessageIcon::Information);
-        }
-    };
+    helpAction = [this] { OpenHelpTopic(ctx_.folders, *dialogs_, HelpTopic(15), this); };
     analysis_ = new WaveAnalysis(ctx_, *model_, texts_, *dialogs, analysisHost(), this);
     analysis_->wire(this, pmWave_, pmWave_->findChild<QAction*>(QStringLiteral("pmiBoardColor")));
 

@@ -100,6 +100,8 @@ bool LaunchOptions::parse(const QStringList& arguments, QString* error) {
             (a == u"--screenshot" ? screenshotDir : programFolder) = arguments[++i];
         } else if (a == u"--help" || a == u"-h") {
             help = true;
+        } else if (a == u"--version") {
+            version = true;
         } else {
             return fail(QStringLiteral("unknown argument: %1").arg(a));
         }
@@ -110,11 +112,17 @@ bool LaunchOptions::parse(const QStringList& arguments, QString* error) {
 QString LaunchOptions::usage() {
     return QStringLiteral(
         "usage: tevra [--demo [--admin]] [--screenshot DIR] [--program-dir DIR] [--help]\n"
+        "             [--version]\n"
         "  --demo            start the simulated drive beside the tool, log in and connect\n"
         "  --admin           with --demo: log in as administrator\n"
         "  --screenshot DIR  save PNG pictures of the login window, the main window and the\n"
         "                    connection page into DIR, then exit\n"
-        "  --program-dir DIR use DIR as the program folder instead of the executable's");
+        "  --program-dir DIR use DIR as the program folder instead of the executable's\n"
+        "  --version         print the version and exit");
+}
+
+QString LaunchOptions::versionLine() {
+    return QStringLiteral("tevra ") + TfrmMain::versionText();
 }
 
 void SetUpDriveLink(AppContext& ctx) {

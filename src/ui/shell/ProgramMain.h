@@ -23,11 +23,15 @@ struct LaunchOptions {
     QString screenshotDir;
     // --help: print the usage and exit.
     bool help = false;
+    // --version: print the program's version and exit.
+    bool version = false;
 
-    // Reads --demo, --admin, --screenshot DIR, --program-dir DIR and --help; false (with a usage
-    // text in `error`) for anything else.
+    // Reads --demo, --admin, --screenshot DIR, --program-dir DIR, --help and --version; false
+    // (with a usage text in `error`) for anything else. Needs no application object.
     bool parse(const QStringList& arguments, QString* error);
     static QString usage();
+    // "tevra " and the version text of the main window's caption.
+    static QString versionLine();
 };
 
 // Fills the link providers of the context: the drive link on a termios port, a fresh port

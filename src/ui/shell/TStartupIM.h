@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 #include "shell/LoginLogic.h"
+#include "shell/PlatformTimer.h"
 #include "shell/StartupProgress.h"
 
 class QCheckBox;
@@ -18,7 +18,8 @@ struct AppContext;
 // The login window: a borderless picture with rounded corners, always on top and centred,
 // that confirms the permission level. Its password controls are hidden until F6 or a click
 // on the small marker label; with a remembered password it confirms itself on the 41st tick
-// of its 1 ms timer. It also shows the progress while the other windows are created.
+// of its 1 ms timer (16 ms at least, as every window timer: about 0.65 s). It also shows
+// the progress while the other windows are created.
 class TStartupIM : public QWidget, public StartupProgress {
     Q_OBJECT
   public:
@@ -52,7 +53,7 @@ class TStartupIM : public QWidget, public StartupProgress {
     QLabel* BackdoorLab() const { return BackdoorLab_; }
     QLineEdit* PasswordEdit() const { return PasswordEdit_; }
     QCheckBox* AutoPassWord() const { return AutoPassWord_; }
-    QTimer& timer1() { return timer1_; }
+    PlatformTimer& timer1() { return timer1_; }
     // Runs one tick of the automatic confirmation (the timer calls it).
     void Timer1Tick();
 
@@ -72,7 +73,7 @@ class TStartupIM : public QWidget, public StartupProgress {
 
     AppContext& ctx_;
     login::AutoConfirm autoConfirm_;
-    QTimer timer1_;
+    PlatformTimer timer1_;
     bool closedOnce_ = false;
     bool saveOnClose_ = true;
 

@@ -28,6 +28,7 @@
 #include "parameters/TframMonitor.h"
 #include "parameters/TframParameter.h"
 #include "parameters/TframServoError.h"
+#include "parameters/TfrmEncoder.h"
 #include "parameters/TfrmMoni.h"
 #include "parameters/TfrmSvoErr.h"
 #include "scope/TframeWave.h"
@@ -43,11 +44,13 @@
 #include "shell/TfrmAbout.h"
 #include "shell/TfrmAutoExamCom.h"
 #include "shell/TfrmCommSet.h"
+#include "shell/TfrmHelp.h"
 #include "shell/TfrmOptions.h"
 #include "shell/TfrmTool.h"
 #include "shell/TfrmToolWord.h"
 #include "shell/TipMessages.h"
 #include "shell/UserDialogs.h"
+#include "shell/WindowPlacer.h"
 #include "tools/MaintenanceTools.h"
 #include "tools/TframZeroDriftCorrection.h"
 #include "tools/TfrmZero.h"
@@ -182,6 +185,8 @@ TfrmMain::TfrmMain(AppContext& ctx, StartupProgress* progress)
     }
     ApplyPermission();
     qApp->installEventFilter(this);
+    // Every dialog and tool window opens centred on this window or where it was saved.
+    new WindowPlacer(this);
 }
 
 TfrmMain::~TfrmMain() {
@@ -444,6 +449,28 @@ void TfrmMain::CreateToolWindows() {
     framConnect_->setProgressWindow(frmAutoExamCom_);
     frmSourceSelect_ = new TfrmSourceSelect(ctx_, frmAutoExamCom_, this);
     frmSourceSelect_->helpAction = [this] { OpenHelp(3); };
+    frmEncoder_ = new TfrmEncoder(ctx_, this);
+    frmEncoder_->setIdentity(
+        [this] {
+            // The identity the connection page shows, as the parameter page's backups take it.
+            DriveIdentityTexts id;
+            auto text = [this](const char* name) {
+                auto* label = framConnect_->findChild<QLabel*>(QString::fromLatin1(name));
+                return label != nullptr ? label->text() : QString();
+            };
+            id.DriTypeLab = text("DriTypeLab");
+            id.SoftVerLab = text("SoftVerLab");
+            id.DriUseIDLab = text("DriUseIDLab");
+            id.SoftNoteLab = text("SoftNoteLab");
+            id.SoftDateLab = text("SoftDateLab");
+            id.ModelName = ModelList(ctx_.folders).selectedModel();
+            return id;
+        },
+        &framParameter_->confirmedIdentity());
+    setMenuAction(QStringLiteral("pmiEncoder"), [this] {
+        frmEncoder_->show();
+        frmEncoder_->raise();
+    });
     setMenuAction(QStringLiteral("pmiSelectModel"), [this] {
         frmSourceSelect_->LoadModelList();
         openModal(frmSourceSelect_);
@@ -582,9 +609,8 @@ void TfrmMain::mmiCloseAllClick() {
 }
 
 void TfrmMain::OpenHelp(int topicIndex) {
-    const HelpLaunchResult r = OpenHelpTopic(ctx_.folders, HelpTopic(topicIndex));
-    if (!r.started && ctx_.dialogs) {
-        ctx_.dialogs->showMessage(r.message, caption::information(), MessageIcon::Information);
+    if (ctx_.dialogs) {
+        OpenHelpTopic(ctx_.folders, *ctx_.dialogs, HelpTopic(topicIndex), this);
     }
 }
 

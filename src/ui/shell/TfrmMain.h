@@ -2,10 +2,11 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
+
+#include "shell/PlatformTimer.h"
 
 class QAction;
 class QKeyEvent;
@@ -30,6 +31,7 @@ class TframZeroDriftCorrection;
 class TfrmAbout;
 class TfrmAutoExamCom;
 class TfrmCommSet;
+class TfrmEncoder;
 class TfrmMoni;
 class TfrmOptions;
 class TfrmSourceSelect;
@@ -78,7 +80,7 @@ class TfrmMain : public QMainWindow {
     void EnableDeveloperTools();
 
     PollingScheduler& scheduler() { return *scheduler_; }
-    QTimer& timer2() { return timer2_; }
+    PlatformTimer& timer2() { return timer2_; }
     TframConnect* framConnect() const { return framConnect_; }
     TframParameter* framParameter() const { return framParameter_; }
     TframDebug* framDebug() const { return framDebug_; }
@@ -96,6 +98,7 @@ class TfrmMain : public QMainWindow {
     TfrmZero* frmZero() const { return frmZero_; }
     TfrmSystMes* frmSystMes() const { return frmSystMes_; }
     TfrmAutoExamCom* frmAutoExamCom() const { return frmAutoExamCom_; }
+    TfrmEncoder* frmEncoder() const { return frmEncoder_; }
     TfrmSourceSelect* frmSourceSelect() const { return frmSourceSelect_; }
     LampShape* shpConnet() const { return shpConnet_; }
     LampShape* shpServoError() const { return shpServoError_; }
@@ -128,7 +131,7 @@ class TfrmMain : public QMainWindow {
     AppContext& ctx_;
     StartupProgress* progress_;
     std::unique_ptr<PollingScheduler> scheduler_;
-    QTimer timer2_;
+    PlatformTimer timer2_;
     bool shownOnce_ = false;
 
     QWidget* pnlTool_ = nullptr;
@@ -168,6 +171,7 @@ class TfrmMain : public QMainWindow {
     TfrmSvoErr* frmSvoErr_ = nullptr;
     TfrmSystMes* frmSystMes_ = nullptr;
     TfrmAutoExamCom* frmAutoExamCom_ = nullptr;
+    TfrmEncoder* frmEncoder_ = nullptr;
     TfrmAbout* frmAbout_ = nullptr;
     TfrmSourceSelect* frmSourceSelect_ = nullptr;
 };

@@ -8,6 +8,8 @@
 
 #include "shell/AppContext.h"
 #include "shell/WindowDragger.h"
+#include "shell/WindowPlacement.h"
+#include "shell/WindowPlacer.h"
 
 namespace tevra {
 namespace {
@@ -53,8 +55,9 @@ TfrmTool::TfrmTool(AppContext& ctx, QWidget* parent)
     g->addWidget(spbtnNone_);
     layout->addWidget(group_);
     adjustSize();
-    move(ctx_.config.readInt(kSection, QStringLiteral("Left"), 0),
-         ctx_.config.readInt(kSection, QStringLiteral("Top"), 0));
+    if (const auto saved = ReadWindowPosition(ctx_.config, kSection)) {
+        move(*saved);
+    }
 }
 
 TfrmTool::ShiftMode TfrmTool::mode() const {
@@ -86,6 +89,9 @@ void TfrmTool::toggleVisible() {
 }
 
 void TfrmTool::saveSettings() {
+    if (!WindowPlacer::hasPosition(this)) {
+        return;
+    }
     ctx_.config.writeInt(kSection, QStringLiteral("Top"), y());
     ctx_.config.writeInt(kSection, QStringLiteral("Left"), x());
 }

@@ -340,8 +340,11 @@ TEST_F(DebugPageTest, SearchAndModeSwitchShowTheSelectedRegister) {
     EXPECT_EQ(page_->detail().address, QStringLiteral("0x6F04"));
     EXPECT_EQ(page_->detail().type, QStringLiteral("Int32"));
 
+    drive().setRam(0x6F00, 7);
+    page_->RefreshRegisterList(nullptr);
     page_->MoniTypeButClick();
     EXPECT_EQ(page_->modeButtonText(), QStringLiteral("启动RAM监控 &M"));
+    EXPECT_TRUE(page_->RegisterListRefreshPending);  // the new rows are read next
     page_->Find(QStringLiteral("adc"));
     EXPECT_EQ(page_->detail().name, QStringLiteral("ADC_DATA0"));
     EXPECT_EQ(page_->detail().type, QStringLiteral("Uint16"));
@@ -349,8 +352,8 @@ TEST_F(DebugPageTest, SearchAndModeSwitchShowTheSelectedRegister) {
     page_->MoniTypeButClick();
     EXPECT_EQ(page_->selectedRow(), 1);
     EXPECT_EQ(page_->detail().name, QStringLiteral("iSpeed"));
-    EXPECT_EQ(page_->listHint(1),
-              QStringLiteral("0x6F00   iSpeed   Int16   ") + QStringLiteral("   "));
+    // The model's rows keep the values read for them.
+    EXPECT_EQ(page_->listHint(1), QStringLiteral("0x6F00   iSpeed   Int16   0x0007   7"));
 }
 
 }  // namespace

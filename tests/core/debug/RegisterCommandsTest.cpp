@@ -44,12 +44,12 @@ class RegisterCommands : public test::SimDriveTest {
 TEST_F(RegisterCommands, ListsTheRegistersAsThePageDoes) {
     const Result ram = cli({QStringLiteral("registers")});
     ASSERT_EQ(ram.exitCode, 0) << ram.err.toStdString();
-    ASSERT_EQ(ram.lines.size(), 62);
+    ASSERT_EQ(ram.lines.size(), 64);
     EXPECT_EQ(ram.lines.first(), QStringLiteral("0x6F00\tiMotoSpRpm\tInt16"));
     const Result dsp = cli({QStringLiteral("registers"), QStringLiteral("--dsp")});
     ASSERT_EQ(dsp.exitCode, 0);
-    EXPECT_GT(dsp.lines.size(), 62 + 200);
-    EXPECT_EQ(dsp.lines.mid(0, 62), ram.lines);
+    EXPECT_GT(dsp.lines.size(), 64 + 200);
+    EXPECT_EQ(dsp.lines.mid(0, 64), ram.lines);
     EXPECT_TRUE(dsp.lines.contains(QStringLiteral("0x7010\tSYS_CLKCFG\tUint16")));
     EXPECT_TRUE(drive().frames().empty());
 }

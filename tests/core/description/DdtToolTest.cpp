@@ -141,6 +141,25 @@ TEST(DdtTool, DumpShowsEverySectionWithItsCount) {
                                .toArray()[0]
                                .toObject();
     EXPECT_EQ(io["XRegNumber"].toInt(), 0x106);
+
+    // The encoder description, by its name or with --encoder; a malformed number is an
+    // error, and the other entries are still dumped.
+    const ToolRun e = ddt({"dump", test::programDir() + "/System/Encoder.ddt"});
+    ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
+    EXPECT_EQ(sectionCounts(e.out), (QMap<QString, int>{{"[pr...]", 17}}));
+    const QString broken = scratch.file(QStringLiteral("broken.txt"));
+    scratch.write(QStringLiteral("broken.txt"), "[pr190]\r\nAddres=70000\r\n[pr191]\r\n");
+    const ToolRun b = ddt({"dump", broken, "--encoder", "--plain"});
+    EXPECT_EQ(b.exitCode, 1);
+    EXPECT_EQ(sectionCounts(b.out), (QMap<QString, int>{{"[pr...]", -1}}));
+    EXPECT_EQ(QJsonDocument::fromJson(b.out)
+                  .object()["sections"]
+                  .toArray()[0]
+                  .toObject()["records"]
+                  .toArray()
+                  .size(),
+              1);
+    EXPECT_TRUE(b.err.contains(QStringLiteral("line 2"))) << b.err.toStdString();
 }
 
 TEST(DdtTool, BadInputGivesAMessageAndAFailingStatus) {

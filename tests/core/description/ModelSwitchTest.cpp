@@ -84,7 +84,7 @@ TEST_F(ModelSwitch, ReadsEverythingThenSavesTheChoiceAndRunsTheListenersInOrder)
     EXPECT_EQ(ctx.modelLines,
               *LoadProtectedFile(ctx.folders, QStringLiteral("\\Source\\TVD-A08.ddt")));
     EXPECT_EQ(ran, (QStringList{"10:TVD-A08", "20:TVD-A08", "60:TVD-A08"}));
-    EXPECT_EQ(registerCounts, (QList<qsizetype>{62, 62, 62}));
+    EXPECT_EQ(registerCounts, (QList<qsizetype>{64, 64, 64}));
     // One "." for the decoding and one per listener.
     EXPECT_EQ(progress.texts.first(), QStringLiteral(u"正在更新监控资源.."));
     EXPECT_EQ(progress.texts.last(), QStringLiteral(u"正在更新监控资源......"));

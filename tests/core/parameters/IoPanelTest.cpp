@@ -93,6 +93,8 @@ TEST_F(IoPanelTest, FailedReadsLeaveLampsAndCountTheStatusRead) {
     io().setLampsIdle();
     EXPECT_EQ(io().inputLamp(3), LampColour::Idle);
     EXPECT_EQ(io().outputLamp(0), LampColour::Idle);
+    EXPECT_EQ(io().servoOnLamp(), LampColour::Idle);
+    EXPECT_EQ(io().pulseLamp(), LampColour::Idle);
 }
 
 TEST_F(IoPanelTest, InversionDigitsLoadEveryBoxAndLoadingWritesNothing) {

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <atomic>
+
 #include "ParameterTestSupport.h"
 #include "SimDriveFixture.h"
 #include "TestSupport.h"
@@ -238,6 +240,16 @@ TEST_F(IplcPageTest, SegmentWriteFailuresAndRefusals) {
     dialogs_.answers = {false};
     admin.WriteSegmentParameter();
     EXPECT_EQ(messages(), std::vector<int>{29});
+    std::atomic<bool> capture{true};
+    admin.captureRunning = &capture;
+    dialogs_.entries.clear();
+    drive().clearLog();
+    admin.WriteSegmentParameter();
+    admin.WriteOriginParameters();
+    admin.WriteControlWord();
+    EXPECT_EQ(messages(), (std::vector<int>{46, 46, 46}));
+    EXPECT_EQ(drive().totalRequests(), 0);
+    capture = false;
     link().setConnected(false);
     dialogs_.entries.clear();
     admin.WriteSegmentParameter();

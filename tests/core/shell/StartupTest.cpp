@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QMap>
 #include <QSet>
+#include <QTimer>
 
+#include "ShellTestMain.h"
 #include "TestSupport.h"
 #include "shell/HelpTopics.h"
 #include "shell/StartupCheck.h"
@@ -88,39 +92,61 @@ TEST(HelpTopics, TableAndLauncher) {
     EXPECT_TRUE(HelpTopic(25).isEmpty());
     EXPECT_TRUE(HelpTopic(-1).isEmpty());
 
+    test::coreApp();
     test::ScratchDir program;
     QDir(program.path()).mkpath(QStringLiteral("Help"));
     program.write(QStringLiteral("Help/new_topic5.htm"), "<html></html>");
     const ProgramFolders folders(program.path(), program.path());
-    QStringList started;
-    auto starter = [&](bool works) {
-        return [&started, works](const QString& viewer, const QStringList& args) {
-            started << viewer + u' ' + args.join(u' ');
-            return works;
-        };
+    const QString page = HelpPagePath(folders, HelpTopic(5));
+    EXPECT_EQ(page, program.path() + "/Help/new_topic5.htm");
+    EXPECT_TRUE(MissingHelpPageMessage(folders, HelpTopic(5)).isEmpty());
+    // A page that is not there is reported by name.
+    EXPECT_TRUE(
+        MissingHelpPageMessage(folders, HelpTopic(15)).contains(QStringLiteral("new_topic2.htm")));
+    EXPECT_FALSE(MissingHelpPageMessage(folders, QString()).isEmpty());
+
+    // Viewers that note the page they were given and end as told: "fails" as the desktop
+    // opener with no browser, "shows" as one that handed the page on, "stays" as a browser
+    // that keeps running (and here ends badly after the settling time).
+    auto viewer = [&](const char* name, const char* tail) {
+        const QString path = program.file(QString::fromLatin1(name));
+        program.write(
+            QString::fromLatin1(name),
+            QByteArray("#!/bin/sh\necho \"$0 $1\" >> \"$(dirname \"$0\")/log\"\n") + tail + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
     };
-
-    // The first viewer that starts gets the page.
-    HelpLaunchResult r = OpenHelpTopic(folders, HelpTopic(5), {"/bin/a", "/bin/b"}, starter(true));
-    EXPECT_TRUE(r.started);
-    EXPECT_EQ(started, QStringList{"/bin/a " + program.path() + "/Help/new_topic5.htm"});
-
-    // No viewer that starts: a message naming the page instead of silence.
-    started.clear();
-    r = OpenHelpTopic(folders, HelpTopic(5), {"/bin/a", "/bin/b"}, starter(false));
-    EXPECT_FALSE(r.started);
-    EXPECT_EQ(started.size(), 2);
-    EXPECT_TRUE(r.message.contains(r.path));
-    r = OpenHelpTopic(folders, HelpTopic(5), {}, starter(true));
-    EXPECT_FALSE(r.started);
-    EXPECT_FALSE(r.message.isEmpty());
-
-    // A page that is not there is reported without starting anything.
-    started.clear();
-    r = OpenHelpTopic(folders, HelpTopic(15), {"/bin/a"}, starter(true));
-    EXPECT_FALSE(r.started);
-    EXPECT_TRUE(started.isEmpty());
-    EXPECT_TRUE(r.message.contains(QStringLiteral("new_topic2.htm")));
+    const QString fails = viewer("fails", "exit 3");
+    const QString shows = viewer("shows", "exit 0");
+    const QString stays = viewer("stays", "sleep 3; exit 1");
+    const QString absent = program.file(QStringLiteral("absent"));
+    auto open = [&](const QStringList& viewers) {
+        program.write(QStringLiteral("log"), "");
+        HelpLauncher launcher(viewers);
+        QString outcome;
+        QEventLoop loop;
+        QObject::connect(&launcher, &HelpLauncher::opened, &loop,
+                         [&](const QString& p, const QString& v) {
+                             outcome = v + u' ' + p;
+                             loop.quit();
+                         });
+        QObject::connect(&launcher, &HelpLauncher::failed, &loop, [&](const QString& p) {
+            outcome = QStringLiteral("failed ") + p;
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        launcher.open(page);
+        loop.exec();
+        return outcome;
+    };
+    // The first viewer that does not fail shows the page; the ones before were tried.
+    EXPECT_EQ(open({absent, fails, shows, stays}), shows + u' ' + page);
+    EXPECT_EQ(QString::fromLocal8Bit(program.read(QStringLiteral("log"))),
+              fails + u' ' + page + u'\n' + shows + u' ' + page + u'\n');
+    EXPECT_EQ(open({stays}), stays + u' ' + page);
+    // No viewer shows it: the program is told, to show the page itself.
+    EXPECT_EQ(open({absent, fails}), QStringLiteral("failed ") + page);
+    EXPECT_EQ(open({}), QStringLiteral("failed ") + page);
 }
 
 }  // namespace

@@ -89,6 +89,20 @@ TEST(BackupRestore, TheCommandLineToolBacksUpAndRestoresTheSameWay) {
     for (uint32_t p = 0; p <= 0x1FF; ++p) {
         before.append(f.drive().ram(p));
     }
+    // A file that is not there: one line saying so, and nothing sent to the drive.
+    {
+        const int requests = f.drive().totalRequests();
+        QProcess p;
+        p.start(cli, QStringList{"--port", f.sim.devicePath(), "--program-dir", f.dir.path(),
+                                 "import", f.dir.file("none.dpm")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(f.dir.file("none.dpm"))) << err.toStdString();
+        EXPECT_EQ(f.drive().totalRequests(), requests);
+    }
     ASSERT_EQ(run({"backup", file, "--note", "one\\ntwo"}), 0);
     EXPECT_EQ(IniFile(file).readString("ParaNote", "ParaNote"), QStringLiteral("%one%two%"));
     Scramble(f.drive());

@@ -13,6 +13,9 @@
 
 #include "TestSupport.h"
 #include "WidgetApp.h"
+#include "parameters/IoPanel.h"
+#include "parameters/ParameterColours.h"
+#include "parameters/TframParameter.h"
 #include "shell/AppContext.h"
 #include "shell/DemoDrive.h"
 #include "shell/LampShape.h"
@@ -108,6 +111,14 @@ TEST(DemoSession, ConnectLoseTheDriveAndReconnect) {
     EXPECT_TRUE(waitUntil([&] { return main->scheduler().BlinkCount > 60; }, 20000));
     EXPECT_TRUE(ctx.link->isConnected());
     EXPECT_EQ(ctx.link->LinkFailureCount.load(), 0);
+    // The parameter page shows what it read: the demo drive's servo is on.
+    auto lamp = [&](const QString& name) {
+        return main->framParameter()->findChild<LampShape*>(name)->color();
+    };
+    const QColor notKnown = LampQColor(LampColour::Idle);
+    EXPECT_EQ(lamp(QStringLiteral("shpServoStus")), LampShape::lime());
+    EXPECT_NE(lamp(QStringLiteral("shpPulse")), notKnown);
+    EXPECT_NE(lamp(QStringLiteral("Y0Shape")), notKnown);
 
     // The drive stops answering: after edtCommErrMax + 1 failed probes the link is given up
     // and message 14 says so.
@@ -122,6 +133,11 @@ TEST(DemoSession, ConnectLoseTheDriveAndReconnect) {
     EXPECT_EQ(box->windowTitle(), QStringLiteral(u"错误"));
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     box->close();
+    // Nothing read from a drive that is gone is shown as if it were still true: the lamps
+    // look as they did before the first connect.
+    for (const char* name : {"shpServoStus", "shpPulse", "shpDirect", "X1Shape", "Y0Shape"}) {
+        EXPECT_EQ(lamp(QString::fromLatin1(name)), notKnown) << name;
+    }
     // The identity stays as it was read.
     EXPECT_NE(version->text(), QStringLiteral(u"未知"));
 

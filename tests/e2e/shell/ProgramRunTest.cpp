@@ -81,7 +81,6 @@ TEST_F(ProgramRun, DemoSessionAsUserConnectsSavesAndCleansUp) {
     EXPECT_TRUE(config.readString("ComSet", "Port").contains(QStringLiteral("tevra-demo")));
     EXPECT_EQ(config.readInt("ComSet", "Baud", -1), 13);
     EXPECT_TRUE(config.hasKey("framConnect", "MachNoCom"));
-    EXPECT_TRUE(config.hasKey("frmTool", "Top"));
     // A user's plain copies of the system files are removed at exit.
     EXPECT_FALSE(plainCopiesLeft());
     // The demo drive and its folder are gone.
@@ -92,6 +91,30 @@ TEST_F(ProgramRun, AdministratorKeepsThePlainCopies) {
     ASSERT_EQ(run({QStringLiteral("--demo"), QStringLiteral("--admin")}), 0)
         << output.toStdString();
     EXPECT_TRUE(plainCopiesLeft());
+}
+
+// --help and --version answer on a machine without a display: the X11 platform is asked
+// for and no display is there, which ends any program that opens a window.
+TEST_F(ProgramRun, HelpAndVersionNeedNoDisplay) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        env.remove(QString::fromLatin1(name));
+    }
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const struct {
+        const char* argument;
+        const char* expected;
+    } cases[] = {{"--help", "usage: tevra"}, {"--version", "tevra Tevra"}};
+    for (const auto& c : cases) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(tool, {QString::fromLatin1(c.argument)});
+        ASSERT_TRUE(p.waitForFinished(20000)) << c.argument;
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.argument;
+        EXPECT_EQ(p.exitCode(), 0) << c.argument << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.startsWith(QString::fromLatin1(c.expected))) << out.toStdString();
+    }
 }
 
 TEST_F(ProgramRun, MissingConfigIniShowsTheSystemErrorAndEnds) {

@@ -46,7 +46,7 @@ class DebugPageUi : public ::testing::Test {
 
 TEST_F(DebugPageUi, ClickShowsTheRegisterAndTheEditFieldsFollowEachOther) {
     auto* list = find<QTableView>("sgDebug");
-    ASSERT_EQ(list->model()->rowCount(), 62);
+    ASSERT_EQ(list->model()->rowCount(), 64);
     EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("地址"));
     // The first register is shown from the start.
     EXPECT_EQ(text("DebugRegister_Lab"), QStringLiteral("iMotoSpRpm"));
@@ -76,9 +76,6 @@ TEST_F(DebugPageUi, ClickShowsTheRegisterAndTheEditFieldsFollowEachOther) {
     EXPECT_EQ(dec->text(), QStringLiteral("-2"));
 
     // Enter in the DEC field writes: without a link, message 2.
-    if (const QString dir = qEnvironmentVariable("TEVRA_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        page_->grab().save(dir + QStringLiteral("/debug-page-offline.png"));
-    }
     QTest::keyClick(dec, Qt::Key_Return);
     ASSERT_EQ(fixture_.dialogs.entries.size(), 1u);
     EXPECT_EQ(fixture_.dialogs.entries[0].text, TipMessages()[2]);
@@ -105,9 +102,9 @@ TEST_F(DebugPageUi, SearchModeSwitchAndHistory) {
     EXPECT_EQ(mode->text(), QStringLiteral("启动DSP监控 &M"));
     mode->click();
     EXPECT_EQ(mode->text(), QStringLiteral("启动RAM监控 &M"));
-    EXPECT_GT(find<QTableView>("sgDebug")->model()->rowCount(), 62 + 200);
+    EXPECT_GT(find<QTableView>("sgDebug")->model()->rowCount(), 64 + 200);
     // The one register list: the oscilloscope sees what the page lists.
-    EXPECT_GE(fixture_.ctx.registers.indexOfName(u"SYS_CLKCFG"), 62);
+    EXPECT_GE(fixture_.ctx.registers.indexOfName(u"SYS_CLKCFG"), 64);
 
     for (const char* search : {"adc_data1", "pllcfg"}) {
         combo->setEditText(QString::fromLatin1(search));
@@ -126,7 +123,7 @@ TEST_F(DebugPageUi, SearchModeSwitchAndHistory) {
     EXPECT_EQ(page_->page().history().entries(), QStringList{"pllcfg"});
 
     mode->click();
-    EXPECT_EQ(find<QTableView>("sgDebug")->model()->rowCount(), 62);
+    EXPECT_EQ(find<QTableView>("sgDebug")->model()->rowCount(), 64);
     EXPECT_EQ(text("DebugRegister_Lab"), QStringLiteral("iMotoSpRpm"));
 
     // Another model: the shared list reloads first, then the page shows it.

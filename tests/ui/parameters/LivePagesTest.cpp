@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 #include "MainWindowFixture.h"
+#include "description/ModelList.h"
+#include "description/ModelSnapshot.h"
 #include "parameters/AlarmPage.h"
+#include "parameters/EncoderDialog.h"
 #include "parameters/IplcPage.h"
 #include "parameters/MonitorPage.h"
 #include "parameters/ParameterPage.h"
@@ -19,6 +24,7 @@
 #include "parameters/TframMonitor.h"
 #include "parameters/TframParameter.h"
 #include "parameters/TframServoError.h"
+#include "parameters/TfrmEncoder.h"
 #include "parameters/TfrmMoni.h"
 #include "parameters/TfrmSvoErr.h"
 #include "shell/LampShape.h"
@@ -161,6 +167,67 @@ TEST(IplcPageWindow, ShowsTheDrivesSegmentsAndWritesThroughTheButtons) {
     EXPECT_EQ(f.drive().ram(0xB7), 450);
     ASSERT_FALSE(f.dialogs.entries.empty());
     EXPECT_EQ(f.dialogs.entries.back().text, TipMessages()[23]);
+}
+
+TEST(EncoderWindow, BackupChangeImportThroughTheDialog) {
+    test::MainWindowFixture f;
+    TfrmMain& main = *f.main;
+    main.show();
+    f.connectLink();
+    TfrmEncoder* window = main.frmEncoder();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    f.tick();
+    EncoderDialog& d = window->dialog();
+    EXPECT_FALSE(d.EncoderRefreshRequested) << "read on the first tick after connecting";
+    const ParameterGridModel& grid = d.page().grid();
+    ASSERT_EQ(grid.gridRowCount(), 18);
+    EXPECT_EQ(grid.cell(1, 2), QStringLiteral("   2"));
+    EXPECT_TRUE(window->findChild<QGroupBox*>(QStringLiteral("gbxHidden"))->isHidden());
+    shot(window, QStringLiteral("encoder"));
+
+    const QString file = f.dir.file(QStringLiteral("enc.edp"));
+    window->setFileChooser([&](const FileDialogRequest&) { return std::optional<QString>(file); });
+    window->setNoteEditor(
+        [](const QString&) { return std::optional<QStringList>(QStringList{"note"}); });
+    window->setNoteViewer([](const NoteViewContent&) { return true; });
+    window->findChild<QPushButton*>(QStringLiteral("BackupParaBtn"))->click();
+    EXPECT_EQ(f.dialogs.entries.back().text, TipMessages()[60]);
+
+    // The encoder and RAM change; the import writes the backup back into RAM, and saving
+    // puts it into the encoder.
+    f.drive().setRam(0x195, 77);
+    f.drive().setEncoderValue(0x195, 77);
+    window->findChild<QPushButton*>(QStringLiteral("ImportParaBtn"))->click();
+    EXPECT_EQ(f.dialogs.entries.back().text, TipMessages()[61]);
+    EXPECT_EQ(f.drive().ram(0x195), 105);
+    d.controlDelayMs = 20;
+    QPushButton* save = window->findChild<QPushButton*>(QStringLiteral("btnWriteParaToEnc"));
+    save->click();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return save->isEnabled(); }, 3000));
+    EXPECT_EQ(f.drive().encoderStored().value(0x195), 105);
+    f.tick();
+    EXPECT_EQ(grid.cell(6, 2), QStringLiteral("   105"));
+}
+
+TEST(LivePages, AnotherModelRebuildsTheAlarmAndMonitorLists) {
+    test::MainWindowFixture f(true);
+    TfrmMain& main = *f.main;
+    const ParameterGridModel& alarms = main.framServoError()->page().grid();
+    EXPECT_EQ(RowOfCode(alarms, QStringLiteral("Err65")), -1) << "NC on the TVD-A04";
+    const ModelList models(f.ctx.folders);
+    const int a08 = static_cast<int>(models.names().indexOf(QStringLiteral("TVD-A08")));
+    ASSERT_GE(a08, 0);
+    auto snapshot = ReadModelSnapshot(f.ctx.folders, models, a08);
+    ASSERT_TRUE(snapshot.ok()) << snapshot.error().toString().toStdString();
+    f.ctx.modelLines = snapshot->lines;
+    f.ctx.modelChange.run(*snapshot);
+    EXPECT_GT(RowOfCode(alarms, QStringLiteral("Err65")), 0) << "the fan alarm of the TVD-A08";
+    const MonitorPage& monitor = main.framMonitor()->page();
+    EXPECT_EQ(monitor.grid().gridRowCount(), snapshot->monitors.size() + 1);
+    EXPECT_TRUE(std::all_of(monitor.items().resolved.begin(), monitor.items().resolved.end(),
+                            [](bool r) { return r; }));
 }
 
 }  // namespace

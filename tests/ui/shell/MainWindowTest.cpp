@@ -237,8 +237,8 @@ TEST(MainWindow, ClosingAsksAndSavesOnYes) {
     EXPECT_FALSE(f.main->isVisible());
     const IniFile saved = f.savedConfig();
     EXPECT_EQ(saved.readInt("framConnect", "MachNoCom", -1), 10);
-    EXPECT_TRUE(saved.hasKey("frmTool", "Top"));
-    EXPECT_TRUE(saved.hasKey("frmTool", "Left"));
+    // The wave-shift palette was never shown: it has no position to save.
+    EXPECT_FALSE(saved.hasKey("frmTool", "Top"));
 }
 
 TEST(OptionsDialog, OutOfRangeFrequencyShowsABalloonAndStaysOpen) {
@@ -279,6 +279,13 @@ TEST(OptionsDialog, OutOfRangeFrequencyShowsABalloonAndStaysOpen) {
     test::find<QPushButton>(options, "btnConfirm")->click();
     EXPECT_FALSE(options->isVisible());
     EXPECT_EQ(f.main->timer2().interval(), 62);
+    // 1000 per second asks for 1 ms; the timer ticks no faster than the floor.
+    options->show();
+    freq->setText(QStringLiteral("1000"));
+    test::find<QPushButton>(options, "btnConfirm")->click();
+    EXPECT_EQ(f.main->timer2().requestedInterval(), 1);
+    EXPECT_EQ(f.main->timer2().interval(), kTimerFloorMs);
+    EXPECT_EQ(f.main->scheduler().timer().interval(), kTimerFloorMs);
 }
 
 TEST(CommSetDialog, ConfirmReportsWhetherThePortTookTheValues) {
