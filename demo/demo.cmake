@@ -5,6 +5,8 @@
 #   settings a user made survive a rebuild;
 # - the empty Log/ folder is created.
 # The target tevra_program_folder does all of it; the program and the tests depend on it.
+# `cmake --install` puts the same files (Config.ini as it is in the sources) into the
+# read-only template share/tevra/ (packaging/CMakeLists.txt).
 
 # Script mode: cmake -DSRC=... -DDST=... -P demo.cmake copies SRC to DST when DST is absent.
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -27,7 +29,10 @@ set(tevra_demo_outputs)
 set(tevra_demo_config_command)
 foreach(rel IN LISTS tevra_demo_files)
     set(src ${TEVRA_DEMO_PROGRAM}/${rel})
+    get_filename_component(rel_dir "${rel}" DIRECTORY)
+    set(install_dir share/tevra/${rel_dir})
     if(rel STREQUAL "Config.ini")
+        install(FILES ${src} DESTINATION ${install_dir})
         set(tevra_demo_config_command
             COMMAND ${CMAKE_COMMAND} -DSRC=${src} -DDST=${TEVRA_PROGRAM_DIR}/Config.ini
                     -P ${CMAKE_CURRENT_LIST_FILE})
@@ -44,6 +49,7 @@ foreach(rel IN LISTS tevra_demo_files)
             DEPENDS ${src} tevra-ddt
             COMMENT "Encrypting ${out_rel}"
             VERBATIM)
+        install(FILES ${dst} DESTINATION ${install_dir})
     else()
         set(dst ${TEVRA_PROGRAM_DIR}/${rel})
         add_custom_command(
@@ -52,6 +58,7 @@ foreach(rel IN LISTS tevra_demo_files)
             DEPENDS ${src}
             COMMENT "Copying ${rel}"
             VERBATIM)
+        install(FILES ${src} DESTINATION ${install_dir})
     endif()
     list(APPEND tevra_demo_outputs ${dst})
 endforeach()

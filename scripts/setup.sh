@@ -6,6 +6,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     nettle-dev libgtest-dev googletest libbenchmark-dev
     xvfb xauth fonts-wqy-microhei
+    dpkg-dev  # dpkg-shlibdeps for the Debian package's dependencies
 )
 missing=()
 for p in "${packages[@]}"; do

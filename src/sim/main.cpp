@@ -16,6 +16,7 @@
 #include "DriveModel.h"
 #include "SimCommands.h"
 #include "SimulatedDrive.h"
+#include "shell/ProgramFolderSetup.h"
 #include "shell/ProgramFolders.h"
 #include "text/Numbers.h"
 
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
 
     SimulatedDriveConfig config;
     config.paceToBaud = true;
-    QString programDir = QCoreApplication::applicationDirPath();
+    // Empty: the folder of the program, or the per-user folder of an installed one.
+    QString programDir;
     QString model;
     bool useDescription = true;
     bool quiet = false;
@@ -149,6 +151,9 @@ int main(int argc, char** argv) {
     bool described = false;
     if (useDescription) {
         QString error;
+        if (programDir.isEmpty()) {
+            programDir = tevra::SetUpProgramFolder(QCoreApplication::applicationDirPath()).folder;
+        }
         const tevra::ProgramFolders folders(programDir, QDir::tempPath());
         if (auto m = tevra::sim::loadDriveModel(folders, model, &error)) {
             tevra::sim::applyDriveModel(drive, *m);

@@ -9,6 +9,7 @@
 #include "CliCommand.h"
 #include "link/DriveLink.h"
 #include "link/TermiosSerialPort.h"
+#include "shell/ProgramFolderSetup.h"
 #include "shell/ProgramFolders.h"
 #include "text/Numbers.h"
 
@@ -48,7 +49,8 @@ void usage(QTextStream& s) {
          "  --quiet-time MS      after a failed attempt and on opening the port, wait until\n"
          "                       the line has been quiet this long, throwing away what comes\n"
          "                       (default 100; a late reply is never taken for the next one)\n"
-         "  --program-dir DIR    program folder (default: this program's folder)\n"
+         "  --program-dir DIR    program folder (default: this program's folder; installed,\n"
+         "                       the per-user folder tevra in $XDG_DATA_HOME)\n"
          "  --yes                answer Yes to every question\n"
          "Addresses and codes are hexadecimal, values decimal (or 0x-hexadecimal).\n"
          "Exit status: 0 done, 1 the drive failed, 2 bad command line, 3 port not opened.\n";
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
 
     CliOptions options;
-    options.programDir = QCoreApplication::applicationDirPath();
+    bool programDirGiven = false;
     QStringList positional;
     QMap<QString, QString> commandValues;  // a command's own "--name value" options
     QStringList commandFlags;              // and its flags
@@ -137,6 +139,7 @@ int main(int argc, char** argv) {
                 options.port = *v;
             } else if (name == QLatin1String("program-dir")) {
                 options.programDir = *v;
+                programDirGiven = true;
             } else if (name == QLatin1String("timeouts")) {
                 if (!parseTimeouts(*v, options.timeouts)) {
                     err << "--timeouts takes five numbers of milliseconds: I,M,C,WM,WC" << Qt::endl;
@@ -210,6 +213,13 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    if (!programDirGiven) {
+        const ProgramFolderSetup setup = SetUpProgramFolder(QCoreApplication::applicationDirPath());
+        options.programDir = setup.folder;
+        if (!setup.error.isEmpty()) {
+            err << "program folder " << setup.folder << ": " << setup.error << Qt::endl;
+        }
+    }
     ConsoleDialogs dialogs(out, err, options.flag(QStringLiteral("yes")));
     CliContext ctx{nullptr, options, ProgramFolders(options.programDir, QDir::tempPath()),
                    out,     err,     dialogs};

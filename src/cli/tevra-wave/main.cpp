@@ -29,6 +29,7 @@
 #include "scope/WaveFileApply.h"
 #include "scope/WaveModel.h"
 #include "scope/WaveSettings.h"
+#include "shell/ProgramFolderSetup.h"
 #include "shell/ProgramFolders.h"
 #include "shell/TipMessages.h"
 #include "text/Numbers.h"
@@ -220,7 +221,8 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     const QStringList args = QCoreApplication::arguments();
-    QString programDir = QCoreApplication::applicationDirPath();
+    // Empty: the folder of the program, or the per-user folder of an installed one.
+    QString programDir;
     QStringList positional;
     QMap<QString, QString> options;
     for (int i = 1; i < args.size(); ++i) {
@@ -269,6 +271,9 @@ int main(int argc, char** argv) {
     const std::optional<WaveFileData> file = readWave(positional.at(1));
     if (!file) {
         return kRefused;
+    }
+    if (programDir.isEmpty()) {
+        programDir = SetUpProgramFolder(QCoreApplication::applicationDirPath()).folder;
     }
     const IniFile config(ProgramFolders(programDir, QDir::tempPath()).configIniPath());
     if (command == QLatin1String("dump")) {

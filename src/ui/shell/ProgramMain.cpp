@@ -24,6 +24,7 @@
 #include "shell/DemoDrive.h"
 #include "shell/LoginLogic.h"
 #include "shell/PollingScheduler.h"
+#include "shell/ProgramFolderSetup.h"
 #include "shell/QtUserDialogs.h"
 #include "shell/StartupCheck.h"
 #include "shell/TStartupIM.h"
@@ -117,7 +118,9 @@ QString LaunchOptions::usage() {
         "  --admin           with --demo: log in as administrator\n"
         "  --screenshot DIR  save PNG pictures of the login window, the main window and the\n"
         "                    connection page into DIR, then exit\n"
-        "  --program-dir DIR use DIR as the program folder instead of the executable's\n"
+        "  --program-dir DIR use DIR as the program folder (default: the executable's folder,\n"
+        "                    or for an installed or read-only program the per-user folder\n"
+        "                    tevra in $XDG_DATA_HOME, made from the installed template)\n"
         "  --version         print the version and exit");
 }
 
@@ -147,9 +150,16 @@ std::unique_ptr<TfrmMain> CreateWindows(AppContext& ctx, StartupProgress* progre
 int RunProgram(const LaunchOptions& options) {
     quitOnSignals();
     AppContext ctx;
-    ctx.folders = options.programFolder.isEmpty()
-                      ? ProgramFolders::forApplication()
-                      : ProgramFolders(options.programFolder, QDir::tempPath());
+    ProgramFolderSetup setup;
+    if (options.programFolder.isEmpty()) {
+        setup = SetUpProgramFolder(QCoreApplication::applicationDirPath());
+    } else {
+        setup.folder = options.programFolder;
+    }
+    if (!setup.error.isEmpty()) {
+        qWarning("program folder %s: %s", qPrintable(setup.folder), qPrintable(setup.error));
+    }
+    ctx.folders = ProgramFolders(setup.folder, QDir::tempPath());
     QtUserDialogs dialogs;
     const bool unattended = !options.screenshotDir.isEmpty();
     dialogs.setNonBlocking(unattended);

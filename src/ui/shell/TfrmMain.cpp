@@ -262,7 +262,7 @@ void TfrmMain::buildMenus() {
                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)),
             &QAction::triggered, this, [this] {
                 if (!frmAbout_) {
-                    frmAbout_ = new TfrmAbout(this);
+                    frmAbout_ = new TfrmAbout(this, ctx_.folders.programFolder());
                 }
                 openModal(frmAbout_);
             });
