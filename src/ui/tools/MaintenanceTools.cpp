@@ -1,5 +1,7 @@
 #include "tools/MaintenanceTools.h"
 
+#include "description/TfrmAutoGainFile.h"
+#include "description/TfrmParaConfig.h"
 #include "shell/AppContext.h"
 #include "shell/TfrmMain.h"
 #include "tools/TfrmEEPROMTool.h"
@@ -31,6 +33,12 @@ void CreateMaintenanceTools(AppContext& ctx, TfrmMain& main) {
         }
     });
     main.setMenuAction(QStringLiteral("pmiGain"), [gain] { showTool(gain); });
+    // The two file editors under "文件配置&"; a saved gain table is read by the gain window.
+    auto* paraConfig = new TfrmParaConfig(ctx, &main);
+    main.setMenuAction(QStringLiteral("pmiUserConfig"), [paraConfig] { showTool(paraConfig); });
+    auto* gainFile = new TfrmAutoGainFile(ctx, &main);
+    gainFile->savedAction = [gain] { gain->ReloadGainFile(); };
+    main.setMenuAction(QStringLiteral("pmAutoGainFile"), [gainFile] { gainFile->exec(); });
     // "连接后自动弹出": the gain window opens after connecting, for the administrator who
     // has opened the developer tools.
     ctx.connectedListeners.push_back([&ctx, gain] {
