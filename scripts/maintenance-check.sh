@@ -23,7 +23,10 @@ cli() { "$app/tevra-cli" --port "$link" "$@"; }
 failed=0
 
 # Words of an eeprom-dump as "ADDR VALUE" lines (addresses in hexadecimal, 4 digits).
-words() { awk 'NR > 1 { base = strtonum("0x" $1); for (i = 2; i <= NF; ++i)
+words() { awk 'function hex(t,  i, v) { v = 0; for (i = 1; i <= length(t); ++i)
+                   v = v * 16 + index("0123456789ABCDEF", toupper(substr(t, i, 1))) - 1
+               return v }
+               NR > 1 { base = hex($1); for (i = 2; i <= NF; ++i)
                           printf "%04X %s\n", base + 2 * (i - 2), $i }' "$1"; }
 
 echo "== 1. gain write"
@@ -34,7 +37,7 @@ cli gain-write "$model" --yes
 cli eeprom-dump 1FFF > after.txt
 # The EEPROM words the drive was asked to write, from its frame log.
 awk '$3 == "WriteEepromWord" { print $4 }' frames.log | sort -u > written.txt
-diff <(words before.txt) <(words after.txt) | awk '/^>/ { print $2 }' | sort -u > changed.txt
+{ diff <(words before.txt) <(words after.txt) || true; } | awk '/^>/ { print $2 }' | sort -u > changed.txt
 # What the write must touch: the table 1C40..1D3E, the record 1C00..1C0C and the images of
 # the parameters [MaintenanceTool] names (Pr0E and Pr0F in the demo description).
 {
@@ -56,24 +59,28 @@ fi
 
 echo "== 2. zero drift"
 entry=$(printf 'U\xe7\x9b\xb8\xe7\x94\xb5\xe6\xb5\x81\xe9\x9b\xb6\xe6\xbc\x82')  # U相电流零漂
-# Without --yes the command measures and writes nothing (exit code 1).
-before=$(cli zero-drift "$entry" 2>/dev/null | tail -1 || true)
+# The mean of 50 readings of its register iCurrUAd (0x6F1F), signed.
+mean() {
+    for _ in $(seq 50); do cli read 6F1F; done |
+        sed -n 's/.*signed \(-\?[0-9]*\))/\1/p' | awk '{ s += $1 } END { printf "%.2f", s / NR }'
+}
+cli write A 0 > /dev/null  # Pr0A, the entry's offset parameter, uncalibrated
+before=$(mean)
 cli zero-drift "$entry" --yes | tail -1
-after=$(cli zero-drift "$entry" 2>/dev/null | tail -1 || true)
-echo "before: $before"
-echo "after:  $after"
-mean_after=$(sed -n 's/^mean \(-\?[0-9]*\),.*/\1/p' <<< "$after")
-if [ -n "$mean_after" ] && [ "${mean_after#-}" -le 1 ]; then
-    echo "zero drift: mean after calibration $mean_after - OK"
+after=$(mean)
+echo "mean of iCurrUAd over 50 readings: before $before, after $after (Pr0A = $(cli read A))"
+if awk -v m="$after" 'BEGIN { exit !(m > -1 && m < 1) }'; then
+    echo "zero drift: about 0 after calibration - OK"
 else
-    echo "zero drift: mean after calibration '$mean_after' is not about 0"; failed=1
+    echo "zero drift: the mean after calibration is not about 0"; failed=1
 fi
 
 echo "== 3. parameter check"
 cli eeprom-write 140A 4660 > /dev/null  # Pr05 in the second image
 cli param-check | tee check.txt
 if grep -q "1 mismatching" check.txt && cli param-check --repair 1 --from 1 --yes &&
-    cli param-check | tee recheck.txt | grep -q "0 mismatching"; then
+    cli param-check > recheck.txt && grep "mismatching" recheck.txt &&
+    grep -q ", 0 mismatching" recheck.txt; then
     echo "parameter check: planted mismatch found and repaired - OK"
 else
     echo "parameter check: the mismatch was not found or not repaired"; failed=1
