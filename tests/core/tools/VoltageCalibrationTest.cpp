@@ -77,11 +77,14 @@ TEST_F(VoltageWriteTest, CalibratingTheDemoDriveShowsTheActualVoltage) {
         }
         return static_cast<int64_t>(std::llround(static_cast<double>(sum) / 100));
     };
-    drive().setBusVoltage(3000);
+    // Two points far apart, as a calibration takes them: the ripple left in a mean of 100
+    // readings (more when a loaded machine reads the same sample twice) moves the result
+    // little.
+    drive().setBusVoltage(1000);
     const int64_t ad1 = mean(kAd);
     drive().setBusVoltage(3300);
     const int64_t ad2 = mean(kAd);
-    const auto c = ComputeVoltageCoefficients(3000, ad1, 3300, ad2);
+    const auto c = ComputeVoltageCoefficients(1000, ad1, 3300, ad2);
     ASSERT_TRUE(c);
     ASSERT_TRUE(WriteVoltageCoefficients(link(), dialogs, *c, true, false));
     EXPECT_EQ(dialogs.entries.back().text, TipMessages()[12]);
