@@ -67,6 +67,8 @@ struct CliCommand {
     QStringList flagOptions;   // e.g. "yes"
     QStringList valueOptions;  // e.g. "note"
     std::function<int(CliContext&, const QStringList& arguments)> run;
+    // When set, decides needsDrive by the arguments (a comparison of two files needs none).
+    std::function<bool(const QStringList& arguments)> needsDriveFor = nullptr;
 };
 
 // The one list of commands. Each group of commands (a source file of its own) registers

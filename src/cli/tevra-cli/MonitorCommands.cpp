@@ -72,7 +72,8 @@ int Alarms(CliContext& ctx, const QStringList&) {
     AlarmPage page(*ctx.link);
     page.SetAlarms(*section);
     page.UpdateAlarms();
-    if (!page.lastReadSucceeded()) {
+    // A register that did not answer may hold an alarm: no "lamp off" without all of them.
+    if (!page.lastReadComplete()) {
         return transactionFailed(ctx, QStringLiteral("reading the alarm status registers"));
     }
     const ParameterGridModel& grid = page.grid();

@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     CliContext ctx{nullptr, options, ProgramFolders(options.programDir, QDir::tempPath()),
                    out,     err,     dialogs};
     std::unique_ptr<DriveLink> link;
-    if (command->needsDrive) {
+    if (command->needsDriveFor ? command->needsDriveFor(commandArgs) : command->needsDrive) {
         if (options.port.isEmpty()) {
             err << "--port is required for " << command->name << Qt::endl;
             return kExitUsage;

@@ -54,12 +54,15 @@ void AlarmPage::UpdateAlarms() {
         }
     }
     bool anyRead = false;
+    bool allRead = true;
     bool present = false;
-    for (const auto& v : values) {
-        anyRead = anyRead || v.has_value();
-        present = present || (v && *v != 0);
+    for (size_t i = 0; i < values.size(); ++i) {
+        anyRead = anyRead || values[i].has_value();
+        allRead = allRead && (values[i].has_value() || numbers[i] == 0xFFFF);
+        present = present || (values[i] && *values[i] != 0);
     }
     lastRead_ = anyRead;
+    lastReadComplete_ = anyRead && allRead;
     if (!anyRead) {
         return;
     }
@@ -72,7 +75,9 @@ void AlarmPage::UpdateAlarms() {
         } else {
             setIndicator(lampRed_, false);
         }
-    } else {
+    } else if (allRead) {
+        // Grey only when every defined register answered: one that did not may hold the
+        // alarm, and then the lamp keeps its colour.
         setIndicator(false, false);
     }
     for (size_t i = 0; i < values.size(); ++i) {

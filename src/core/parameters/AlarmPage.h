@@ -52,8 +52,10 @@ class AlarmPage : public QObject {
     // (ReadDWord at each number, also at 0xFFFF). An alarm is present when a register that
     // is defined (not 0xFFFF) and was read is not 0. Present: the blink counter advances
     // (back to 0 after 9); below 7 the lamp and the caption turn red, at 7..9 the caption
-    // is black and the lamp keeps its colour. Absent: lamp grey, caption black, counter
-    // kept. When no defined register could be read nothing changes. Then, for every defined
+    // is black and the lamp keeps its colour. Absent from every defined register: lamp
+    // grey, caption black, counter kept; absent from those read while another did not
+    // answer: lamp and caption unchanged (the silent one may hold the alarm). When no
+    // defined register could be read nothing changes. Then, for every defined
     // register that was read, the row of each bit's alarm code (the first entry with that
     // code) shows "报警" or "未报警".
     void UpdateAlarms();
@@ -68,6 +70,8 @@ class AlarmPage : public QObject {
     bool captionRed() const { return captionRed_; }
     // Whether the last UpdateAlarms read at least one defined status register.
     bool lastReadSucceeded() const { return lastRead_; }
+    // Whether it read every defined status register (and at least one is defined).
+    bool lastReadComplete() const { return lastReadComplete_; }
 
     // Whether a row is drawn red: its state column, trimmed, reads "报警".
     bool rowActive(int row) const;
@@ -89,6 +93,7 @@ class AlarmPage : public QObject {
     bool lampRed_ = false;
     bool captionRed_ = false;
     bool lastRead_ = false;
+    bool lastReadComplete_ = false;
 };
 
 }  // namespace tevra

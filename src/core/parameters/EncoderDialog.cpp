@@ -99,7 +99,8 @@ void EncoderDialog::LoadFromEncoder() {
     loadEnabled_ = false;
     Q_EMIT buttonsChanged();
     if (!link_.SendControlCode(0x50)) {
-        dialogs_.showMessage(TipMessages()[62], caption::error(), MessageIcon::Error);
+        // Message 62 speaks of saving; a load that failed is a failed read.
+        dialogs_.showMessage(TipMessages()[8], caption::error(), MessageIcon::Error);
         loadEnabled_ = true;
         Q_EMIT buttonsChanged();
         Q_EMIT loadFinished(false);

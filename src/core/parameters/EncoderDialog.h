@@ -56,7 +56,7 @@ class EncoderDialog : public QObject {
     bool loadEnabled() const { return loadEnabled_; }
     bool saveEnabled() const { return saveEnabled_; }
     // btnReadParaFromEnc: control code 0x50; acknowledged, the button is enabled again and a
-    // refresh requested 1000 ms later; not acknowledged, message 62.
+    // refresh requested 1000 ms later; not acknowledged, message 8 (a failed read).
     void LoadFromEncoder();
     // btnWriteParaToEnc: control code 0x51; acknowledged, 1000 ms later 0x52 (when
     // keepInEncoder; not acknowledged, message 62), then the button is enabled again and a

@@ -520,6 +520,14 @@ void IplcPage::WriteControlWord() {
 }
 
 void IplcPage::RefreshIplcRow(uint16_t pr) {
+    // A labelled edit of this parameter is read again too: its group button writes every
+    // edit of the group, and must not send the value from before this write.
+    for (int f = 0; f < kIplcFieldCount; ++f) {
+        const IplcParameterEntry* fe = fieldEntry(static_cast<IplcField>(f));
+        if (fe != nullptr && fe->Address == pr) {
+            ReadIplcField(static_cast<IplcField>(f));
+        }
+    }
     const int row = rowOfAddress(pr);
     const IplcParameterEntry* e = entryOfAddress(pr);
     if (row <= 0 || e == nullptr) {

@@ -150,7 +150,8 @@ class IplcPage : public QObject {
     // were written).
     void WriteControlWord();
 
-    // WriteParameter of the parameter page wrote a parameter of this page: re-read its row.
+    // WriteParameter of the parameter page wrote a parameter: re-read its row and any
+    // labelled edit bound to it (the control word too when the row is one).
     void RefreshIplcRow(uint16_t pr);
 
     // Page flags of the scheduler; all four are set at connect.

@@ -162,10 +162,9 @@ void ParameterPage::WriteParameter() {
             return;  // a type that is not written: nothing, and no message
         }
         const ParameterWriteResult result =
-            WriteParameterValue(link_, pr, width, *value, {.ram = true, .eeprom = eeprom});
+            WriteParameterValue(link_, pr, width, *value, StepsForEntry(entry, eeprom));
         ReadBackParameter();
-        if (!eeprom && trimText(entry.TypeName).isEmpty() &&
-            entry.Name.toUpper().contains(u"LPCM") && refreshIplcParameter) {
+        if ((result.ramWritten || result.eepromWritten) && refreshIplcParameter) {
             refreshIplcParameter(entry);
         }
         const int message = ImmediateWriteMessage(result, eeprom);
@@ -184,8 +183,11 @@ void ParameterPage::WriteParameter() {
         return;
     }
     const ParameterWriteResult result =
-        WriteParameterValue(link_, pr, width, *value, {.ram = false, .eeprom = true});
+        WriteParameterValue(link_, pr, width, *value, StepsForEntry(entry, true));
     ReadBackParameter();
+    if (result.eepromWritten && refreshIplcParameter) {
+        refreshIplcParameter(entry);
+    }
     if (result.eepromWritten) {
         dialogs_.showMessage(TipMessages()[28], caption::information(), MessageIcon::Information);
     } else {

@@ -95,8 +95,9 @@ class ParameterPage : public QObject {
     // After an offline view: the grid's text turns teal.
     void ShowOfflineValues();
 
-    // Refreshes a parameter on the iPLC page after a RAM write of an untyped parameter
-    // whose name contains "LPCM"; unset while there is no iPLC page.
+    // Refreshes a parameter on the iPLC page after every write that reached the drive (RAM
+    // or EEPROM, typed or not): the iPLC page re-reads it if it shows it, so its group
+    // buttons never send a value older than this write. Unset while there is no iPLC page.
     std::function<void(const ParameterEntry&)> refreshIplcParameter;
 
   Q_SIGNALS:

@@ -24,6 +24,17 @@ ParameterWriteResult WriteParameterValue(DriveLink& link, uint16_t pr, WriteWidt
     return r;
 }
 
+ParameterWriteSteps StepsForEntry(const ParameterEntry& entry, bool eepromTarget) {
+    if (IsPowerUpParameter(entry)) {
+        return {.ram = false, .eeprom = true};
+    }
+    return {.ram = true, .eeprom = eepromTarget};
+}
+
+bool WriteDone(const ParameterWriteSteps& steps, const ParameterWriteResult& result) {
+    return steps.eeprom ? result.eepromWritten : result.ramWritten;
+}
+
 int ImmediateWriteMessage(const ParameterWriteResult& result, bool eepromTarget) {
     if (!eepromTarget) {
         return result.ramWritten ? 23 : 22;

@@ -29,6 +29,12 @@ struct ParameterWriteResult {
     bool eepromWritten = false;
 };
 
+// The parameter page's rule for an entry: a power-up parameter goes into the EEPROM images
+// only; any other into RAM and, with the EEPROM target, into the images too.
+ParameterWriteSteps StepsForEntry(const ParameterEntry& entry, bool eepromTarget);
+// Whether a write did what its steps asked: the images when they were asked for, else RAM.
+bool WriteDone(const ParameterWriteSteps& steps, const ParameterWriteResult& result);
+
 // Writes the low 16 (Word) or low 32 (DoubleWord) bits of `value`; a width of None writes
 // nothing and fails.
 ParameterWriteResult WriteParameterValue(DriveLink& link, uint16_t pr, WriteWidth width,

@@ -287,7 +287,7 @@ TEST_F(EncoderTest, AnUnansweredControlCodeIsReported) {
     dialogs_.entries.clear();
     dialog_->LoadFromEncoder();
     EXPECT_TRUE(dialog_->loadEnabled());
-    EXPECT_EQ(texts(), std::vector<QString>{TipMessages()[62]});
+    EXPECT_EQ(texts(), std::vector<QString>{TipMessages()[8]}) << "a failed read, not a save";
     link().setConnected(false);
     dialogs_.entries.clear();
     dialog_->SaveToEncoder();

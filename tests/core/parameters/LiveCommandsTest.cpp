@@ -29,6 +29,9 @@ TEST_F(Programs, AlarmsListsEveryRowAndTheLamp) {
                            QStringLiteral(u"Err66\t电源板通信异常\t报警")}));
     EXPECT_EQ(lines.last(), QStringLiteral("lamp on"));
 
+    simCommand(QStringLiteral("silence on 16 at 6FC6"));
+    EXPECT_EQ(cli({QStringLiteral("alarms")}).exitCode, 1)
+        << "one status register did not answer: no lamp state";
     simCommand(QStringLiteral("silence on 16"));
     EXPECT_EQ(cli({QStringLiteral("alarms")}).exitCode, 1) << "no status register answered";
 }

@@ -205,7 +205,7 @@ TEST_F(AlarmTest, PresenceAndRowsOverRegisterCombinations) {
          {0x6FC4, 0x6FC6, 0xFFFF},
          {1, 0, 0},
          {0x6FC4},
-         false,
+         std::nullopt,
          {none, none, none, none, off, none, none, none, none}},
         {"every read fails",
          {0x6FC4, 0x6FC6, 0x6FC8},
@@ -237,6 +237,24 @@ TEST_F(AlarmTest, PresenceAndRowsOverRegisterCombinations) {
         }
         EXPECT_EQ(requested, std::set<uint32_t>(c.regs.begin(), c.regs.end()));
     }
+}
+
+TEST_F(AlarmTest, TheLampTurnsGreyOnlyWhenEveryRegisterAnswered) {
+    AlarmPage& p = page(0x6FC4, 0x6FC6, 0xFFFF);
+    drive().setRam32(0x6FC4, 1);
+    p.UpdateAlarms();
+    ASSERT_TRUE(p.lampRed());
+    // Register 1 holds the alarm but does not answer; register 2 reads clear.
+    drive().addFault({sim::FaultKind::NoReply, kReadDWord, sim::kForever, 0, 0x6FC4});
+    p.UpdateAlarms();
+    EXPECT_TRUE(p.lampRed());
+    EXPECT_TRUE(p.lastReadSucceeded());
+    EXPECT_FALSE(p.lastReadComplete());
+    drive().clearFaults();
+    drive().setRam32(0x6FC4, 0);
+    p.UpdateAlarms();
+    EXPECT_FALSE(p.lampRed());
+    EXPECT_TRUE(p.lastReadComplete());
 }
 
 TEST_F(AlarmTest, BlinksSevenRedThreeBlackAndStopsWhenCleared) {

@@ -33,15 +33,6 @@
 namespace tevra {
 namespace {
 
-// When TEVRA_SCREENSHOT_DIR is set, the window is saved there as PNG.
-void shot(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("TEVRA_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QCoreApplication::processEvents();
-        w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
-    }
-}
-
 int RowOfCode(const ParameterGridModel& grid, const QString& code) {
     for (int r = 1; r < grid.gridRowCount(); ++r) {
         if (grid.cell(r, 0) == code) {
@@ -82,8 +73,6 @@ TEST(AlarmPageWindow, LampCaptionAndRowsFollowTheDriveWithinATick) {
     Q_EMIT view->clicked(view->model()->index(err03 - 1, 0));
     EXPECT_TRUE(view->toolTip().startsWith(QStringLiteral(u"报警号:Err03  报警名称：")));
 
-    shot(main.frmSvoErr(), QStringLiteral("alarms"));
-    shot(&main, QStringLiteral("main-alarm"));
     f.drive().clearAlarms();
     f.tick();
     EXPECT_EQ(main.shpServoError()->color(), LampShape::grey());
@@ -120,7 +109,6 @@ TEST(MonitorPageWindow, ValuesOnlyWhileShowing) {
     EXPECT_TRUE(grid.cell(volt, 1).startsWith(QStringLiteral(" 31")))
         << grid.cell(volt, 1).toStdString();
     EXPECT_EQ(grid.cell(volt, 2), QStringLiteral("V"));
-    shot(main.frmMoni(), QStringLiteral("monitor"));
 }
 
 TEST(IplcPageWindow, ShowsTheDrivesSegmentsAndWritesThroughTheButtons) {
@@ -143,7 +131,6 @@ TEST(IplcPageWindow, ShowsTheDrivesSegmentsAndWritesThroughTheButtons) {
     EXPECT_TRUE(page->findChild<QRadioButton*>(QStringLiteral("rbtnTigMod2"))->isChecked());
     EXPECT_TRUE(page->findChild<QRadioButton*>(QStringLiteral("rbtnOrientationMod1"))->isChecked());
     EXPECT_TRUE(page->findChild<QRadioButton*>(QStringLiteral("rbtnStopSignal1"))->isChecked());
-    shot(&main, QStringLiteral("iplc"));
 
     // Torque mode, end output, continuous run: written and read back into both grids.
     page->findChild<QRadioButton*>(QStringLiteral("rbtnOrientationMod3"))->click();
@@ -169,6 +156,40 @@ TEST(IplcPageWindow, ShowsTheDrivesSegmentsAndWritesThroughTheButtons) {
     EXPECT_EQ(f.dialogs.entries.back().text, TipMessages()[23]);
 }
 
+// A write on the parameter page, typed or not, RAM or EEPROM, shows on the iPLC page: its
+// group buttons write every edit of the group and must not send the value from before.
+TEST(IplcPageWindow, ParameterPageWritesShowOnTheIplcPage) {
+    test::MainWindowFixture f;
+    TfrmMain& main = *f.main;
+    main.show();
+    ASSERT_TRUE(main.btnLPCMClick());
+    f.connectLink();
+    f.tick();
+    ParameterPage& params = main.framParameter()->page();
+    IplcPage& iplc = main.framLPCM()->page();
+    auto write = [&](const QString& pr, const QString& value, ParameterPage::WriteTarget target) {
+        for (int r = 1; r < params.grid().gridRowCount(); ++r) {
+            if (params.grid().cell(r, 0) == pr) {
+                params.SelectRow(r);
+            }
+        }
+        params.setWriteTarget(target);
+        params.setNewValueText(value);
+        params.WriteParameter();
+    };
+    write(QStringLiteral("C1"), QStringLiteral("-70000"), ParameterPage::WriteTarget::Eeprom);
+    EXPECT_EQ(f.drive().ram32(0xC1), static_cast<uint32_t>(-70000));
+    EXPECT_EQ(iplc.grid().cell(2, 2), QStringLiteral("   -70000")) << "Int32, EEPROM";
+    write(QStringLiteral("B1"), QStringLiteral("7"), ParameterPage::WriteTarget::Ram);
+    EXPECT_EQ(iplc.fieldText(IplcField::PulseCoefficient), QStringLiteral("7"));
+    iplc.SelectSegment(1);
+    write(QStringLiteral("C8"), QStringLiteral("25091"), ParameterPage::WriteTarget::Ram);
+    EXPECT_EQ(iplc.controlWord().positioning, 3) << "0x6203: torque mode";
+    // The system group's button now writes the pulse coefficient as it is.
+    main.framLPCM()->findChild<QPushButton*>(QStringLiteral("btnSetLPCMCoffPara"))->click();
+    EXPECT_EQ(f.drive().ram(0xB1), 7);
+}
+
 TEST(EncoderWindow, BackupChangeImportThroughTheDialog) {
     test::MainWindowFixture f;
     TfrmMain& main = *f.main;
@@ -184,7 +205,6 @@ TEST(EncoderWindow, BackupChangeImportThroughTheDialog) {
     ASSERT_EQ(grid.gridRowCount(), 18);
     EXPECT_EQ(grid.cell(1, 2), QStringLiteral("   2"));
     EXPECT_TRUE(window->findChild<QGroupBox*>(QStringLiteral("gbxHidden"))->isHidden());
-    shot(window, QStringLiteral("encoder"));
 
     const QString file = f.dir.file(QStringLiteral("enc.edp"));
     window->setFileChooser([&](const FileDialogRequest&) { return std::optional<QString>(file); });
