@@ -54,16 +54,12 @@ int Backup(CliContext& ctx, const QStringList& args) {
     return kExitOk;
 }
 
-// The last Pr number of the selected model's parameter list (0x14F when there is none).
-uint32_t LastModelParameter(CliContext& ctx) {
+// The selected model's parameter list (empty when there is none).
+ParameterList ModelParameters(CliContext& ctx) {
     const ModelDescription model =
         LoadSelectedModelDescription(ctx.folders, ModelList(ctx.folders));
     const auto section = ReadParameterSection(model.lines, model.relativeName);
-    if (!section || section->entries.isEmpty()) {
-        ctx.err << "no parameter list of the selected model; importing up to Pr14F" << Qt::endl;
-        return 0x14F;
-    }
-    return section->entries.back().PrNumber;
+    return section ? section->entries : ParameterList();
 }
 
 int Import(CliContext& ctx, const QStringList& args) {
@@ -72,6 +68,7 @@ int Import(CliContext& ctx, const QStringList& args) {
         ctx.err << "parameter file not found: " << fileName << Qt::endl;
         return kExitFailed;
     }
+    const ParameterList entries = ModelParameters(ctx);
     uint32_t lastPr = 0;
     if (ctx.options.values.contains(QStringLiteral("last"))) {
         const auto v = hexArgument(ctx, ctx.options.value(QStringLiteral("last")), 0xFFFF,
@@ -80,9 +77,14 @@ int Import(CliContext& ctx, const QStringList& args) {
             return kExitUsage;
         }
         lastPr = *v;
+    } else if (entries.isEmpty()) {
+        ctx.err << "no parameter list of the selected model; importing up to Pr14F" << Qt::endl;
+        lastPr = 0x14F;
     } else {
-        lastPr = LastModelParameter(ctx);
+        lastPr = entries.back().PrNumber;
     }
+    // A 32-bit last parameter brings its high word.
+    lastPr = ImportLastWord(entries, lastPr);
     const auto barred = ReadNoImportSection(ctx.folders, protected_file::kSystemDescription);
     if (!barred) {
         ctx.err << barred.error().toString() << Qt::endl;

@@ -72,16 +72,15 @@ QJsonObject toJson(const ZeroEntry& e) {
             {"Permission", e.Permission}};
 }
 
+// An absent number is null.
+QJsonValue toJson(const std::optional<uint16_t>& n) {
+    return n ? QJsonValue(int(*n)) : QJsonValue();
+}
+
 QJsonObject toJson(const IoDefinition& e) {
-    return {{"X0_4", e.X0_4},
-            {"X5_9", e.X5_9},
-            {"X10_14", e.X10_14},
-            {"Y0_4", e.Y0_4},
-            {"Y5_9", e.Y5_9},
-            {"XReg", e.XReg},
-            {"YReg", e.YReg},
-            {"XRegNumber", e.XRegNumber},
-            {"YRegNumber", e.YRegNumber}};
+    return {{"X0_4", toJson(e.X0_4)}, {"X5_9", toJson(e.X5_9)},     {"X10_14", toJson(e.X10_14)},
+            {"Y0_4", toJson(e.Y0_4)}, {"Y5_9", toJson(e.Y5_9)},     {"XReg", e.XReg},
+            {"YReg", e.YReg},         {"XRegNumber", e.XRegNumber}, {"YRegNumber", e.YRegNumber}};
 }
 
 class Dumper {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace tevra {
 
@@ -94,12 +95,13 @@ struct ZeroEntry {
     bool HasPara = false;
 };
 
+// The five inversion group parameters have no value when [IODat] does not name them.
 struct IoDefinition {
-    uint16_t X0_4 = 0;
-    uint16_t X5_9 = 0;
-    uint16_t X10_14 = 0;
-    uint16_t Y0_4 = 0;
-    uint16_t Y5_9 = 0;
+    std::optional<uint16_t> X0_4;
+    std::optional<uint16_t> X5_9;
+    std::optional<uint16_t> X10_14;
+    std::optional<uint16_t> Y0_4;
+    std::optional<uint16_t> Y5_9;
     QString XReg;  // 50
     QString YReg;  // 50
     uint16_t XRegNumber = 0xFFFF;

@@ -40,7 +40,7 @@ DescriptionResult<IoDefinition> ReadIoSection(const QStringList& systemLines,
     struct NumberKey {
         const char16_t* key;  // with its "="
         const char16_t* prefix;
-        uint16_t IoDefinition::*field;
+        std::optional<uint16_t> IoDefinition::*field;
         const char16_t* fieldName;
     };
     static constexpr std::array<NumberKey, 5> kNumbers{{

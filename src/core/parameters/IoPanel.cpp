@@ -40,7 +40,7 @@ int IoPanel::GroupOfBox(int box) {
     return 0;
 }
 
-uint16_t IoPanel::GroupParameter(int group) const {
+std::optional<uint16_t> IoPanel::GroupParameter(int group) const {
     switch (group) {
         case 1:
             return io_.X0_4;
@@ -53,8 +53,19 @@ uint16_t IoPanel::GroupParameter(int group) const {
         case 5:
             return io_.Y5_9;
         default:
-            return 0;
+            return std::nullopt;
     }
+}
+
+bool IoPanel::boxEnabled(int box) const {
+    if (box < 0 || box >= kBoxes) {
+        return false;
+    }
+    // Disabled in the panel of this family: X10..X15 and Y4..Y6.
+    if ((box >= XBox(10) && box <= XBox(15)) || box >= YBox(4)) {
+        return false;
+    }
+    return GroupParameter(GroupOfBox(box)).has_value();
 }
 
 uint16_t IoPanel::GroupValue(int group) const {
@@ -84,7 +95,7 @@ void IoPanel::boxClicked(int box) {
 }
 
 void IoPanel::clickBox(int box) {
-    if (box < 0 || box >= kBoxes) {
+    if (!boxEnabled(box)) {
         return;
     }
     boxes_[static_cast<size_t>(box)] = !boxes_[static_cast<size_t>(box)];
@@ -163,9 +174,9 @@ bool IoPanel::WriteInversionGroup(int group) {
     if (!groupChanged(group)) {
         return true;
     }
-    const uint16_t pr = GroupParameter(group);
+    const std::optional<uint16_t> pr = GroupParameter(group);
     uint16_t current = 0;
-    if (!link_.ReadWord(pr, current)) {
+    if (!pr || !link_.ReadWord(*pr, current)) {
         clearGroupChanges(group);
         InversionReloadPending = true;
         return false;
@@ -182,7 +193,7 @@ bool IoPanel::WriteInversionGroup(int group) {
         }
     }
     clearGroupChanges(group);
-    if (value > 0xFFFF || !link_.WriteWord(pr, static_cast<uint16_t>(value))) {
+    if (value > 0xFFFF || !link_.WriteWord(*pr, static_cast<uint16_t>(value))) {
         InversionReloadPending = true;
         return false;
     }
@@ -214,7 +225,8 @@ void IoPanel::RefreshInversionCells(ParameterGridModel& grid) {
         }
         for (int g = 1; g <= kGroups; ++g) {
             bool& dirty = InversionGroupDirty[static_cast<size_t>(g - 1)];
-            if (!dirty || GroupParameter(g) != *pr) {
+            const std::optional<uint16_t> groupPr = GroupParameter(g);
+            if (!dirty || !groupPr || *groupPr != *pr) {
                 continue;
             }
             dirty = false;
@@ -228,8 +240,9 @@ void IoPanel::RefreshInversionCells(ParameterGridModel& grid) {
 
 void IoPanel::LoadInversionBoxes() {
     for (int g = 1; g <= kGroups; ++g) {
+        const std::optional<uint16_t> pr = GroupParameter(g);
         uint16_t value = 0;
-        if (link_.ReadWord(GroupParameter(g), value)) {
+        if (pr && link_.ReadWord(*pr, value)) {
             showGroupValue(g, value);
         }
     }
@@ -275,7 +288,12 @@ bool IoPanel::HandleHotKey(int digit, bool alt, bool shift, bool ctrl, bool capt
     if (requests != nullptr) {
         requests->store(0);
     }
-    const uint32_t bits = HotKeyBits(digit, alt, shift, ctrl);
+    uint32_t bits = HotKeyBits(digit, alt, shift, ctrl);
+    for (int bit = 0; bit < kBoxes; ++bit) {
+        if (!boxEnabled(BoxOfKeyBit(bit))) {
+            bits &= ~(1u << bit);
+        }
+    }
     if (bits == 0) {
         return false;
     }
@@ -303,11 +321,11 @@ void IoPanel::ApplyCaptureRequests(uint32_t bits) {
             continue;
         }
         const int box = BoxOfKeyBit(bit);
-        clickBox(box);
-        const int group = GroupOfBox(box);
-        if (group != 0) {
-            WriteInversionGroup(group);
+        if (!boxEnabled(box)) {
+            continue;
         }
+        clickBox(box);
+        WriteInversionGroup(GroupOfBox(box));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "description/DriveDescription.h"
 
@@ -45,12 +46,17 @@ class IoPanel : public QObject {
     static int YBox(int i) { return kInputs + i; }
     // The group of a box, 1..5, or 0 for X15.
     static int GroupOfBox(int box);
-    // The parameter number of a group (1..5).
-    uint16_t GroupParameter(int group) const;
+    // The parameter number of a group (1..5); none when the description does not name it:
+    // such a group is neither read nor written and its boxes cannot be clicked.
+    std::optional<uint16_t> GroupParameter(int group) const;
     // The value of a group built from its boxes.
     uint16_t GroupValue(int group) const;
 
     bool boxChecked(int box) const { return boxes_[static_cast<size_t>(box)]; }
+    // Whether the user can change a box: not X10..X15 nor Y4..Y6 (disabled in this family's
+    // panel), nor a box of a group without a parameter number. Neither a click nor a hot key
+    // changes a box that is not enabled.
+    bool boxEnabled(int box) const;
     // A click on a box: toggles it and runs its click handler, which marks the box as
     // changed by the user (only such boxes are ever written to the drive).
     void clickBox(int box);
@@ -101,11 +107,12 @@ class IoPanel : public QObject {
     // The box a request bit toggles (the bit numbers equal the box numbers).
     static int BoxOfKeyBit(int bit) { return bit; }
 
-    // The main window's key handler while connected. requests is the capture's request
-    // mask: every key first clears the bits the capture has not taken yet; during a capture
-    // the key's bits are recorded there, otherwise the boxes are toggled and, when a write
-    // became pending, the five groups are written at once. True when the key was one of the
-    // inversion keys.
+    // The main window's key handler while connected (never for a key typed into an editable
+    // text field: that is text). requests is the capture's request mask: every key first
+    // clears the bits the capture has not taken yet; during a capture the key's bits are
+    // recorded there, otherwise the boxes are toggled and, when a write became pending, the
+    // changed groups are written at once. Only enabled boxes count. True when the key named
+    // at least one enabled box.
     bool HandleHotKey(int digit, bool alt, bool shift, bool ctrl, bool captureRunning,
                       std::atomic<uint32_t>* requests);
     // Toggle-and-write for the recorded request bits, run between records of a capture and

@@ -408,7 +408,8 @@ bool ParameterFileButtons::Import(const ParameterGridModel& grid, const TNoImpor
         return false;
     }
     const QString& fileName = *chosen;
-    if (!ImportParameterFile(ctx, fileName, lastPr, barred, identity, confirmed, viewNote)) {
+    const uint32_t lastWord = entries != nullptr ? ImportLastWord(*entries, lastPr) : lastPr;
+    if (!ImportParameterFile(ctx, fileName, lastWord, barred, identity, confirmed, viewNote)) {
         return false;
     }
     StorePraOpenPath(config, fileName);

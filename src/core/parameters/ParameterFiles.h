@@ -156,6 +156,9 @@ struct ParameterFileButtons {
     ParameterFileContext& ctx;
     IniFile& config;
     bool administrator = false;
+    // The page's parameters: when the grid's last parameter is 32-bit, the import takes its
+    // high word too.
+    const ParameterList* entries = nullptr;
     FileChooser chooseFile;
     NoteEditor editNote;
     NoteViewer viewNote;

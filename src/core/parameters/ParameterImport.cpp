@@ -67,6 +67,14 @@ QString Substitute(QString text, const QString& value) {
 
 }  // namespace
 
+uint32_t ImportLastWord(const ParameterList& entries, uint32_t lastPr) {
+    const int index = FindParameterIndex(entries, lastPr);
+    if (index >= 0 && WriteWidthOf(entries[index].TypeName) == WriteWidth::DoubleWord) {
+        return lastPr + 1;
+    }
+    return lastPr;
+}
+
 bool ImportParameterValues(DriveLink& link, const QString& fileName, uint32_t lastPr,
                            const TNoImportPr& barred, const ProgramFolders& folders,
                            UserDialogs& dialogs, StatusProgress& progress,

@@ -24,6 +24,10 @@ QString DateTimeText(const QDateTime& when);
 // The import log "Log/LoadPara.log" beside the program.
 QString ImportLogPath(const ProgramFolders& folders);
 
+// The last word an import writes when its last parameter is lastPr: lastPr, or lastPr + 1
+// when that parameter is 32-bit (its high half is the next word of the images).
+uint32_t ImportLastWord(const ParameterList& entries, uint32_t lastPr);
+
 // Imports the [PraVal] values of a parameter backup file into the drive's three EEPROM
 // parameter images, for P = 0 .. lastPr in this order, with a block appended to the import
 // log. Barred numbers are logged and not sent. Each value is written to the three images

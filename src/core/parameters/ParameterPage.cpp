@@ -140,9 +140,15 @@ void ParameterPage::WriteParameter() {
     // is still pending (after a connect) in place, so the boxes are never written back to
     // the drive before they were read from it.
     for (int g = 1; g <= IoPanel::kGroups; ++g) {
-        if (io_.GroupParameter(g) == pr) {
+        if (io_.GroupParameter(g) == std::optional<uint16_t>(pr)) {
             io_.InversionReloadPending = true;
         }
+    }
+    // Message 29 lets the administrator pass the description's bounds, never the type's
+    // width: a value the type cannot hold would be written cut.
+    if (!ValueFitsType(entry.TypeName, *value)) {
+        dialogs_.showMessage(TipMessages()[30], caption::error(), MessageIcon::Error);
+        return;
     }
     if (*value < entry.LowerBound || *value > entry.UpperBound) {
         if (!administrator_) {

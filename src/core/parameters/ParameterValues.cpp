@@ -67,6 +67,27 @@ WriteWidth WriteWidthOf(const QString& typeName) {
     return WriteWidth::None;
 }
 
+bool ValueFitsType(const QString& typeName, int64_t value) {
+    const QString t = trimText(typeName);
+    auto within = [value](int64_t low, int64_t high) { return value >= low && value <= high; };
+    if (t.isEmpty()) {
+        return within(INT16_MIN, UINT16_MAX);
+    }
+    if (equalsNoCase(t, u"Int16")) {
+        return within(INT16_MIN, INT16_MAX);
+    }
+    if (equalsNoCase(t, u"Uint16")) {
+        return within(0, UINT16_MAX);
+    }
+    if (equalsNoCase(t, u"Int32")) {
+        return within(INT32_MIN, INT32_MAX);
+    }
+    if (equalsNoCase(t, u"Uint32")) {
+        return within(0, UINT32_MAX);
+    }
+    return true;
+}
+
 bool IsPowerUpParameter(const ParameterEntry& entry) {
     return trimText(entry.EffectMode) == QLatin1String("1");
 }

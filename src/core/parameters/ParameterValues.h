@@ -33,6 +33,11 @@ QString ReadValueText(ReadKind kind, uint32_t raw);
 enum class WriteWidth { None, Word, DoubleWord };
 WriteWidth WriteWidthOf(const QString& typeName);
 
+// Whether a value fits the parameter's type: "Int16" −32768..32767, "Uint16" 0..65535, an
+// empty name either of them (−32768..65535), "Int32" and "Uint32" their 32-bit ranges.
+// Names that are not written fit anything.
+bool ValueFitsType(const QString& typeName, int64_t value);
+
 // Effect mode "1" takes effect at the next power-up; every other mode at once.
 bool IsPowerUpParameter(const ParameterEntry& entry);
 

@@ -67,6 +67,17 @@ QRect OntoNearestScreen(const QRect& window, const QList<QRect>& screens) {
     return r;
 }
 
+QSize FittedWindowSize(const QSize& wanted, const QSize& minimum, const QRect& area,
+                       const QMargins& frame) {
+    if (area.isEmpty()) {
+        return wanted;
+    }
+    const int roomW = area.width() - frame.left() - frame.right();
+    const int roomH = area.height() - frame.top() - frame.bottom();
+    return {std::max(std::min(wanted.width(), roomW), minimum.width()),
+            std::max(std::min(wanted.height(), roomH), minimum.height())};
+}
+
 std::optional<QPoint> ReadWindowPosition(const IniFile& config, const QString& section) {
     const QString left = QStringLiteral("Left");
     const QString top = QStringLiteral("Top");

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -25,6 +27,19 @@ QRect CentredOn(const QRect& window, const QRect& anchor);
 // than the screen keeps its top-left corner (and so its title bar) on it. Unchanged when
 // there is no screen.
 QRect OntoNearestScreen(const QRect& window, const QList<QRect>& screens);
+
+// The frame a window system puts around a window, for sizes chosen before the window has
+// one: borders and a title bar.
+inline constexpr QMargins kTypicalWindowFrame(4, 30, 4, 4);
+
+// The client size a window of client size `wanted` gets on a screen whose free area (less
+// panels and task bars) is `area`, with `frame` around it: as wanted where it fits, else
+// as large as fits, never below `minimum` (a window that cannot shrink further is moved
+// by OntoNearestScreen so that its title bar stays on the screen). On a 1366 x 768 screen
+// the main window's 1080 x 768 does not fit, and neither does a size saved on a larger
+// screen.
+QSize FittedWindowSize(const QSize& wanted, const QSize& minimum, const QRect& area,
+                       const QMargins& frame = kTypicalWindowFrame);
 
 // A window position saved in Config.ini as the keys Left and Top of `section`; nothing
 // when either key is missing (the window has never been placed).

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "ini/IniFile.h"
 
 namespace tevra {
@@ -39,6 +41,8 @@ TFigForm::TFigForm(const IniFile& config, QWidget* parent)
         rbtnHits_[i] = b;
     }
     rbtnHits_[0]->setChecked(true);
+    // Room for the three steps side by side (resizeEvent).
+    topStrip_->setMinimumWidth(220 + rbtnHits_[2]->width());
     layout->addWidget(topStrip_);
 
     grbxFigMod_ = new QGroupBox(this);
@@ -178,12 +182,16 @@ void TFigForm::keyPressEvent(QKeyEvent* event) {
 void TFigForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The middle step button centred, the first 120 pixels to its left, the third 100 to
-    // its right; the label 80 pixels left of the combo, the two centred together.
+    // its right, the three moved together as far as needed to stay whole in the strip; the
+    // label 80 pixels left of the combo, the two centred together.
     const int mid = topStrip_->width() / 2;
     const int y = (kStripHeight - rbtnHits_[1]->height()) / 2;
-    rbtnHits_[1]->move(mid - rbtnHits_[1]->width() / 2, y);
-    rbtnHits_[0]->move(rbtnHits_[1]->x() - 120, y);
-    rbtnHits_[2]->move(rbtnHits_[1]->x() + 100, y);
+    const int span = 220 + rbtnHits_[2]->width();
+    const int left =
+        std::max(0, std::min(mid - rbtnHits_[1]->width() / 2 - 120, topStrip_->width() - span));
+    rbtnHits_[0]->move(left, y);
+    rbtnHits_[1]->move(left + 120, y);
+    rbtnHits_[2]->move(left + 220, y);
     const int comboX = (bottomStrip_->width() - 80 - cbbxFigMod_->width()) / 2 + 80;
     cbbxFigMod_->move(comboX, (kStripHeight - cbbxFigMod_->height()) / 2);
     modeLabel_->move(comboX - 80, (kStripHeight - modeLabel_->height()) / 2);

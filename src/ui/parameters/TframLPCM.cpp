@@ -17,12 +17,15 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "description/IplcSection.h"
 #include "description/ProtectedTextFile.h"
 #include "parameters/DetailView.h"
 #include "parameters/DialogReadFailures.h"
 #include "parameters/ParameterColours.h"
 #include "parameters/ParameterStatusWindow.h"
+#include "parameters/ValueColumn.h"
 #include "shell/AppContext.h"
 #include "shell/PageSupport.h"
 #include "shell/PollingScheduler.h"
@@ -145,6 +148,7 @@ QWidget* TframLPCM::buildSegmentSide() {
     sgLPCMSectPara_->setColumnWidth(1, 325);
     sgLPCMSectPara_->setColumnWidth(2, 72);
     sgLPCMSectPara_->horizontalHeader()->setStretchLastSection(true);
+    sgLPCMSectPara_->viewport()->installEventFilter(this);
     auto* refresh = new QAction(QStringLiteral(u"刷新&"), sgLPCMSectPara_);
     refresh->setObjectName(QStringLiteral("pmiRefresh"));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
@@ -221,7 +225,7 @@ QWidget* TframLPCM::buildGroupSide() {
         auto* box = new QGroupBox(title, side);
         box->setObjectName(QString::fromLatin1(name));
         auto* form = new QFormLayout(box);
-        form->setVerticalSpacing(3);
+        form->setVerticalSpacing(2);
         for (IplcField f : fields) {
             auto* edit = new QLineEdit(box);
             edit->setObjectName(QString::fromLatin1(IplcFieldEditName(f)));
@@ -444,6 +448,13 @@ void TframLPCM::showColours(bool connected) {
 }
 
 bool TframLPCM::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sgLPCMSectPara_->viewport() && event->type() == QEvent::Resize) {
+        // The name column gives up what the value column needs to show a 32-bit value
+        // whole ("-2147483648").
+        const int room = sgLPCMSectPara_->viewport()->width() - sgLPCMSectPara_->columnWidth(0) -
+                         WholeValueColumnWidth(*sgLPCMSectPara_);
+        sgLPCMSectPara_->setColumnWidth(1, std::clamp(room, 120, 325));
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         for (int f = 0; f < kIplcFieldCount; ++f) {
             if (watched == fieldEdits_[static_cast<size_t>(f)]) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTextBlockFormat>
@@ -19,6 +20,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "description/ModelList.h"
@@ -32,6 +34,7 @@
 #include "parameters/TfrmBackupNote.h"
 #include "parameters/TfrmFind.h"
 #include "parameters/TfrmImportNote.h"
+#include "parameters/ValueColumn.h"
 #include "parameters/ValueKeyFilter.h"
 #include "shell/AppContext.h"
 #include "shell/FileDialog.h"
@@ -115,6 +118,9 @@ TframParameter::TframParameter(AppContext& ctx, QWidget* parent)
     pnlBody_->installEventFilter(this);
     buildGridSide(pnlGrid_);
     buildHintSide(pnlHint_);
+    pnlBody_->setMinimumWidth(body->contentsMargins().left() + body->contentsMargins().right() +
+                              body->spacing() + gridSideMinimumWidth() +
+                              pnlHint_->minimumSizeHint().width());
 
     ParameterPage* page = page_.get();
     connect(page, &ParameterPage::detailsChanged, this, &TframParameter::showDetails);
@@ -223,14 +229,12 @@ void TframParameter::buildHintSide(QWidget* side) {
     edtCurrPara_->setObjectName(QStringLiteral("edtCurrPara"));
     edtCurrPara_->setReadOnly(true);
     edtCurrPara_->setText(QStringLiteral("00000"));
-    edtCurrPara_->setMaxLength(5);
     QPalette readOnly = edtCurrPara_->palette();
     readOnly.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
     edtCurrPara_->setPalette(readOnly);
     ParValEdit_ = new QLineEdit(valueGroup);
     ParValEdit_->setObjectName(QStringLiteral("ParValEdit"));
     ParValEdit_->setText(QStringLiteral("00000"));
-    ParValEdit_->setMaxLength(5);
     for (QLineEdit* box : {edtCurrPara_, ParValEdit_}) {
         box->installEventFilter(this);
         box->setContextMenuPolicy(Qt::NoContextMenu);
@@ -319,12 +323,15 @@ QWidget* TframParameter::buildIoPanel(QWidget* parent) {
         grid->addWidget(label, row + 1, column, Qt::AlignHCenter);
         grid->addWidget(check, row + 2, column, Qt::AlignHCenter);
         if (DisabledAtDesign(box)) {
-            check->setEnabled(false);
             lamp->setEnabled(false);
             label->setEnabled(false);
         }
         // The user's click; setChecked from the program goes through the panel instead.
-        connect(check, &QCheckBox::clicked, this, [this, box] { page_->io().clickBox(box); });
+        // The panel decides whether the box can change (showBoxes also enables it).
+        connect(check, &QCheckBox::clicked, this, [this, box] {
+            page_->io().clickBox(box);
+            showBoxes();
+        });
         boxes_[static_cast<size_t>(box)] = check;
         lamps_[static_cast<size_t>(box)] = lamp;
     }
@@ -372,13 +379,9 @@ void TframParameter::ModelChanged() {
 void TframParameter::showDetails() {
     ShowDetailParagraphs(reParaHint_, page_->details());
 
+    // The boxes show whole values; the length limit holds for typing only (eventFilter).
     const QSignalBlocker blocker(ParValEdit_);
-    ParValEdit_->setMaxLength(32767);
     ParValEdit_->setText(page_->newValueText());
-    const int max = page_->valueMaxLength();
-    if (max > 0 && ParValEdit_->text().size() <= max) {
-        ParValEdit_->setMaxLength(max);
-    }
     edtCurrPara_->setText(page_->currentValueText());
 }
 
@@ -399,8 +402,16 @@ void TframParameter::showGridColours() {
 
 void TframParameter::showBoxes() {
     for (int box = 0; box < kLampCount; ++box) {
-        boxes_[static_cast<size_t>(box)]->setChecked(page_->io().boxChecked(box));
+        QCheckBox* check = boxes_[static_cast<size_t>(box)];
+        check->setChecked(page_->io().boxChecked(box));
+        check->setEnabled(page_->io().boxEnabled(box));
     }
+}
+
+void TframParameter::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The I/O definition is read after the pages are made.
+    showBoxes();
 }
 
 void TframParameter::showLamps() {
@@ -453,6 +464,7 @@ DriveIdentityTexts TframParameter::identityTexts() const {
 ParameterFileButtons TframParameter::fileButtons(ParameterFileContext& context) {
     ParameterFileButtons b(context, ctx_.config);
     b.administrator = ctx_.AdministratorMode;
+    b.entries = &page_->entries();
     b.chooseFile = chooseFile_ ? chooseFile_ : [this](const FileDialogRequest& r) {
         return RunFileDialog(this, r);
     };
@@ -533,8 +545,18 @@ bool TframParameter::eventFilter(QObject* watched, QEvent* event) {
         if ((watched == ParValEdit_ || watched == edtCurrPara_) && !key->text().isEmpty()) {
             const QChar c = key->text().front();
             // Keys that type a character are filtered; Backspace, Enter and Tab pass.
-            if (key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Tab &&
-                key->key() != Qt::Key_Backtab && !ValueKeyAccepted(c)) {
+            const bool typing = key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Tab &&
+                                key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Return &&
+                                key->key() != Qt::Key_Enter;
+            if (typing && !ValueKeyAccepted(c)) {
+                return true;
+            }
+            // The length limit (the design's five characters, or the range's for a user):
+            // a character that would make the text longer is not typed.
+            auto* box = static_cast<QLineEdit*>(watched);
+            const int limit = page_->valueMaxLength();
+            if (typing && limit > 0 &&
+                box->text().size() - box->selectedText().size() + 1 > limit) {
                 return true;
             }
         }
@@ -551,12 +573,28 @@ bool TframParameter::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+int TframParameter::gridSideMinimumWidth() const {
+    return 2 * sgPara_->frameWidth() + sgPara_->verticalScrollBar()->sizeHint().width() +
+           sgPara_->columnWidth(0) + kNameColumnMinimum + WholeValueColumnWidth(*sgPara_);
+}
+
 void TframParameter::layoutSides() {
-    const int x = RoundHalfEven(pnlBody_->width() / 10.0);
-    const int gridWidth = std::max(100, RoundHalfEven(5.5 * x) - 5);
+    const int width = pnlBody_->width();
+    const int x = RoundHalfEven(width / 10.0);
+    // The grid side as designed; the description side takes the rest (about 4.5·x − 5), never
+    // less than its controls need: the grid side gives way. Neither side's minimum follows
+    // the page's width, so the page can shrink again after it was made wider.
+    const auto* body = static_cast<const QBoxLayout*>(pnlBody_->layout());
+    const QMargins margins = body->contentsMargins();
+    const int besideHint = width - margins.left() - margins.right() - body->spacing() -
+                           pnlHint_->minimumSizeHint().width();
+    const int gridWidth =
+        std::max(gridSideMinimumWidth(), std::min(RoundHalfEven(5.5 * x) - 5, besideHint));
     pnlGrid_->setFixedWidth(gridWidth);
-    pnlHint_->setMinimumWidth(std::max(100, RoundHalfEven(4.5 * x) - 5));
-    const int nameWidth = RoundHalfEven(gridWidth / 6.0) * 6 - 140;
+    // The name column takes what the value column does not need to show a 32-bit value
+    // whole ("-2147483648").
+    const int room = gridWidth - gridSideMinimumWidth() + kNameColumnMinimum;
+    const int nameWidth = std::min(RoundHalfEven(gridWidth / 6.0) * 6 - 140, room);
     if (nameWidth > 0) {
         sgPara_->setColumnWidth(1, nameWidth);
     }

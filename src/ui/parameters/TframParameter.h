@@ -77,12 +77,18 @@ class TframParameter : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void buildGridSide(QWidget* side);
     void buildHintSide(QWidget* side);
     QWidget* buildIoPanel(QWidget* parent);
     void layoutSides();
+    // The narrowest the grid side gets: its number column, a name column of
+    // kNameColumnMinimum pixels, a value column that shows a 32-bit value whole, the scroll
+    // bar.
+    int gridSideMinimumWidth() const;
+    static constexpr int kNameColumnMinimum = 100;
     void readEntries();
     void showDetails();
     void showSelection(int row);

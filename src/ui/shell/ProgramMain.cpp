@@ -32,6 +32,7 @@
 #include "shell/TfrmMain.h"
 #include "shell/TfrmSoftErr.h"
 #include "shell/TipMessages.h"
+#include "shell/WindowPlacer.h"
 
 namespace tevra {
 namespace {
@@ -252,6 +253,7 @@ int RunProgram(const LaunchOptions& options) {
             login.release()->deleteLater();
         }
     });
+    FitOnScreen(main.get());
     main->show();
 
     TframConnect* page = main->framConnect();

@@ -1,17 +1,23 @@
 #include "shell/TfrmMain.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "debug/TframDebug.h"
@@ -83,6 +89,25 @@ QString TfrmMain::versionText() {
     return QStringLiteral(u"Tevra系列伺服监控软件 V2.000");
 }
 
+bool TakesTypedText(const QWidget* widget) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        return !edit->isReadOnly();
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) {
+        return !text->isReadOnly();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) {
+        return !plain->isReadOnly();
+    }
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) {
+        return !spin->isReadOnly();
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        return combo->isEditable();
+    }
+    return false;
+}
+
 int MainKeyboardDigit(const QKeyEvent& event) {
     const int key = event.key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9 && !(event.modifiers() & Qt::KeypadModifier)) {
@@ -145,11 +170,18 @@ TfrmMain::TfrmMain(AppContext& ctx, StartupProgress* progress)
     setCentralWidget(central);
     buildToolBar();
     layout->addWidget(pnlTool_);
-    pnlClient_ = new QWidget(central);
+    // A page taller or wider than the window leaves (a 1366 x 768 screen) scrolls.
+    auto* clientScroll = new QScrollArea(central);
+    clientScroll->setObjectName(QStringLiteral("sbxClient"));
+    clientScroll->setFrameShape(QFrame::NoFrame);
+    clientScroll->setFocusPolicy(Qt::NoFocus);
+    clientScroll->setWidgetResizable(true);
+    pnlClient_ = new QWidget(clientScroll);
     pnlClient_->setObjectName(QStringLiteral("pnlClient"));
     auto* clientLayout = new QGridLayout(pnlClient_);
     clientLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pnlClient_, 1);
+    clientScroll->setWidget(pnlClient_);
+    layout->addWidget(clientScroll, 1);
     buildStatusBar();
 
     if (!QFileInfo::exists(ctx_.folders.configIniPath()) && ctx_.dialogs) {
@@ -271,7 +303,7 @@ void TfrmMain::buildMenus() {
 void TfrmMain::buildToolBar() {
     pnlTool_ = new QWidget(centralWidget());
     pnlTool_->setObjectName(QStringLiteral("pnlTool"));
-    pnlTool_->setFixedWidth(112);
+    pnlTool_->setFixedWidth(110);
     auto* v = new QVBoxLayout(pnlTool_);
     v->setContentsMargins(4, 6, 4, 6);
     v->setSpacing(4);
@@ -643,10 +675,16 @@ void TfrmMain::showEvent(QShowEvent* event) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
-        // The application's filters see a key press once, at the widget it goes to: keys of
-        // the main window and its pages, not those of the other windows.
+        // Keys of the main window and its pages, not those of the other windows.
         if (w && w->window() == this) {
-            if (handleKey(static_cast<QKeyEvent*>(event))) {
+            // A key goes to the focus widget first and then, while nobody takes it, up to
+            // its parents, the filter seeing it at each: where it started decides whether it
+            // is typed text.
+            QWidget* origin = QApplication::focusWidget();
+            if (origin == nullptr || (origin != w && !w->isAncestorOf(origin))) {
+                origin = w;
+            }
+            if (handleKey(origin, static_cast<QKeyEvent*>(event))) {
                 return true;
             }
         }
@@ -654,10 +692,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TfrmMain::handleKey(QKeyEvent* event) {
+bool TfrmMain::handleKey(QWidget* target, QKeyEvent* event) {
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (ctx_.link && ctx_.link->isConnected() &&
+    // A key typed into an edit is text, never an inversion key.
+    if (ctx_.link && ctx_.link->isConnected() && !TakesTypedText(target) &&
         framParameter_->MainKeyDown(MainKeyboardDigit(*event), mods)) {
         return true;
     }

@@ -124,7 +124,7 @@ class TfrmMain : public QMainWindow {
     void showClientPage(QWidget* page, QPushButton* button);
     bool refusedDuringCapture();
     void Timer2Routine();
-    bool handleKey(QKeyEvent* event);
+    bool handleKey(QWidget* target, QKeyEvent* event);
     void SaveSettings();
     void openModal(QWidget* dialog);
 
@@ -178,5 +178,9 @@ class TfrmMain : public QMainWindow {
 
 // The main-keyboard digit of a key press (Shift held or not), or -1.
 int MainKeyboardDigit(const QKeyEvent& event);
+
+// Whether keys that reach the widget are typed text: an edit, text box, spin box or
+// editable combo box that is not read-only.
+bool TakesTypedText(const QWidget* widget);
 
 }  // namespace tevra

@@ -39,7 +39,57 @@ QRect outerRect(const QWidget* w) {
     return frame.isValid() ? frame : QRect(w->pos(), w->size());
 }
 
+// The frame around the window: the window system's once it gave one, else a typical one.
+QMargins frameOf(const QWidget* w) {
+    const QRect frame = w->frameGeometry();
+    const QRect client = w->geometry();
+    if (frame.isValid() && frame != client) {
+        return {client.left() - frame.left(), client.top() - frame.top(),
+                frame.right() - client.right(), frame.bottom() - client.bottom()};
+    }
+    return kTypicalWindowFrame;
+}
+
+const QScreen* screenOf(const QRect& r) {
+    const QScreen* s = QGuiApplication::screenAt(r.center());
+    return s != nullptr ? s : QGuiApplication::primaryScreen();
+}
+
+// Shrinks `window` (a resizable one, as far as its minimum size lets it) to fit the free
+// area of the screen `r` lies on; returns the outer rectangle at its new size.
+QRect fitted(QWidget* window, const QRect& r) {
+    const QScreen* s = screenOf(r);
+    if (s == nullptr) {
+        return r;
+    }
+    const QMargins frame = frameOf(window);
+    const QSize size = FittedWindowSize(window->size(),
+                                        window->minimumSizeHint().expandedTo(window->minimumSize()),
+                                        s->availableGeometry(), frame)
+                           .boundedTo(window->size());
+    if (size == window->size()) {
+        return r;
+    }
+    window->resize(size);
+    return QRect(r.topLeft(), size.grownBy(frame));
+}
+
 }  // namespace
+
+void FitOnScreen(QWidget* window) {
+    const QScreen* s = window->screen();
+    if (s == nullptr) {
+        return;
+    }
+    const QSize wanted = window->size();
+    const QSize size = FittedWindowSize(wanted, window->minimumSizeHint(), s->availableGeometry());
+    if (size == wanted) {
+        return;
+    }
+    window->resize(size);
+    window->move(s->availableGeometry().topLeft());
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
 
 WindowPlacer::WindowPlacer(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {
     qApp->installEventFilter(this);
@@ -82,7 +132,7 @@ void WindowPlacer::place(QWidget* window) const {
             r = OntoNearestScreen(r, {s->availableGeometry()});
         }
     }
-    r = OntoNearestScreen(r, screenAreas());
+    r = OntoNearestScreen(fitted(window, r), screenAreas());
     if (r.topLeft() != window->pos()) {
         window->move(r.topLeft());
     }

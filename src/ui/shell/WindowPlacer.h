@@ -16,6 +16,8 @@ namespace tevra {
 // - a window that took a position itself before it was shown (a saved position, which it
 //   moves to only when one was saved: ReadWindowPosition) keeps it, moved onto the nearest
 //   screen when it lies off the screens; so does a window shown again.
+// - a window larger than the free area of its screen (a size saved on a larger screen) is
+//   made smaller, as far as its minimum size lets it.
 // Menus, tooltips, balloon hints and the main window itself are left alone.
 class WindowPlacer : public QObject {
     Q_OBJECT
@@ -37,5 +39,10 @@ class WindowPlacer : public QObject {
   private:
     QPointer<QWidget> main_;
 };
+
+// For a window about to be shown for the first time at its design size (the main window):
+// where that size does not fit the free area of the screen with a frame, the window is
+// made as large as fits and opens maximized.
+void FitOnScreen(QWidget* window);
 
 }  // namespace tevra

@@ -245,7 +245,10 @@ TEST(DemoDescription, SystemDescriptionMatchesEveryModel) {
         const IoDefinition io = readOk(ReadIoSection(lines, m.registers));
         EXPECT_NE(io.XRegNumber, 0xFFFF);
         EXPECT_NE(io.YRegNumber, 0xFFFF);
-        for (uint16_t pr : {io.X0_4, io.X5_9, io.X10_14, io.Y0_4, io.Y5_9}) {
+        for (const std::optional<uint16_t>& group :
+             {io.X0_4, io.X5_9, io.X10_14, io.Y0_4, io.Y5_9}) {
+            ASSERT_TRUE(group.has_value());
+            const uint16_t pr = *group;
             const ParameterEntry* p = findParameter(m.parameters, pr);
             ASSERT_TRUE(p) << pr;
             EXPECT_EQ(p->UpperBound, pr == io.Y5_9 ? 11 : 11111);

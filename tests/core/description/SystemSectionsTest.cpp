@@ -178,6 +178,9 @@ TEST(IoSection, ParameterNumbersAndRegisterLookup) {
     auto unknown = ReadIoSection(lines({"[IODat]", "XReg=Missing", "YReg=DoutState"}), registers);
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->XRegNumber, 0xFFFF);
+    // Group numbers the section does not name have no value (not Pr 0).
+    EXPECT_FALSE(unknown->X0_4.has_value());
+    EXPECT_FALSE(unknown->Y5_9.has_value());
     EXPECT_EQ(unknown->YRegNumber, 0x20);
 
     auto bad = ReadIoSection(lines({"[IODat]", "Y5_9=Pr4G"}), registers);

@@ -157,13 +157,13 @@ TEST_F(IoPanelTest, AClickWritesOnlyItsDigitOverWhatTheDriveHolds) {
     // A group whose read fails is not written; its boxes are reloaded on the next tick.
     drive().clearLog();
     drive().addFault({sim::FaultKind::NoReply, kReadWord, sim::kForever, 0});
-    io().clickBox(IoPanel::YBox(5));
-    EXPECT_FALSE(io().WriteInversionGroup(5));
+    io().clickBox(1);
+    EXPECT_FALSE(io().WriteInversionGroup(1));
     drive().clearFaults();
     EXPECT_TRUE(io().InversionReloadPending);
     page_->RunIoService();
-    EXPECT_EQ(drive().ram(0x84), 11);
-    EXPECT_TRUE(io().boxChecked(IoPanel::YBox(5)));
+    EXPECT_EQ(drive().ram(0x80), 0);
+    EXPECT_FALSE(io().boxChecked(1));
 }
 
 TEST_F(IoPanelTest, HotKeyOutsideACaptureTogglesAndWritesAtOnce) {
@@ -178,13 +178,51 @@ TEST_F(IoPanelTest, HotKeyOutsideACaptureTogglesAndWritesAtOnce) {
     // The cells of the touched group are re-read on the next service tick.
     EXPECT_TRUE(io().InversionGroupDirty[3]);
 
-    // Alt+Shift+1 toggles X1ChK and X11ChK.
-    io().HandleHotKey(1, true, true, false, false, &requests);
+    // Alt+Ctrl+1 toggles X1ChK and Y1ChK.
+    io().HandleHotKey(1, true, false, true, false, &requests);
     EXPECT_TRUE(io().boxChecked(1));
-    EXPECT_TRUE(io().boxChecked(11));
+    EXPECT_TRUE(io().boxChecked(IoPanel::YBox(1)));
     // Ctrl+7 and Shift+6 are not inversion keys.
     EXPECT_FALSE(io().HandleHotKey(7, false, false, true, false, &requests));
     EXPECT_FALSE(io().HandleHotKey(6, false, true, false, false, &requests));
+}
+
+TEST_F(IoPanelTest, KeysNeverChangeABoxTheUserCannotClick) {
+    // X10..X15 and Y4..Y6 are disabled in this family's panel: Shift+0..5 and Ctrl+4..6
+    // change nothing, outside a capture and during one.
+    std::atomic<uint32_t> requests{0};
+    for (int digit = 0; digit <= 6; ++digit) {
+        EXPECT_FALSE(io().HandleHotKey(digit, false, digit <= 5, digit >= 4, false, &requests))
+            << digit;
+        EXPECT_FALSE(io().HandleHotKey(digit, false, digit <= 5, digit >= 4, true, &requests))
+            << digit;
+    }
+    EXPECT_EQ(requests.load(), 0u);
+    io().ApplyCaptureRequests((1u << 10) | (1u << 15) | (1u << 20));
+    io().clickBox(IoPanel::XBox(12));
+    for (int box = 0; box < IoPanel::kBoxes; ++box) {
+        EXPECT_FALSE(io().boxChecked(box)) << box;
+    }
+    EXPECT_TRUE(test::NativeRequests(drive()).empty());
+    EXPECT_FALSE(io().InversionWritePending);
+}
+
+TEST_F(IoPanelTest, AGroupWithoutAParameterIsNeitherReadNorWritten) {
+    io_.X5_9.reset();
+    page_->LinkStateChanged(true);
+    page_->RunIoService();
+    EXPECT_FALSE(io().boxEnabled(5));
+    io().clickBox(5);
+    std::atomic<uint32_t> requests{0};
+    EXPECT_FALSE(io().HandleHotKey(5, true, false, false, false, &requests));
+    io().ApplyCaptureRequests(1u << 6);
+    page_->RunIoService();
+    EXPECT_FALSE(io().boxChecked(5));
+    EXPECT_FALSE(io().boxChecked(6));
+    for (const Request& r : test::NativeRequests(drive())) {
+        EXPECT_NE(r.address, 0u);
+        EXPECT_NE(r.command, kWriteWord);
+    }
 }
 
 TEST_F(IoPanelTest, HotKeyDuringACaptureOnlyRecordsTheRequest) {
@@ -192,19 +230,19 @@ TEST_F(IoPanelTest, HotKeyDuringACaptureOnlyRecordsTheRequest) {
     EXPECT_TRUE(io().HandleHotKey(3, true, false, false, true, &requests));
     EXPECT_EQ(requests.load(), 1u << 3);
     // A newer key replaces the requests not yet taken.
-    io().HandleHotKey(4, false, true, true, true, &requests);
-    EXPECT_EQ(requests.load(), (1u << 14) | (1u << 20));
+    io().HandleHotKey(2, true, false, true, true, &requests);
+    EXPECT_EQ(requests.load(), (1u << 2) | (1u << 18));
     EXPECT_TRUE(test::NativeRequests(drive()).empty());
     EXPECT_FALSE(io().boxChecked(3));
 
     // The capture hands them back between records: toggle and write the box's group.
     io().ApplyCaptureRequests(requests.exchange(0));
-    EXPECT_TRUE(io().boxChecked(14));
-    EXPECT_TRUE(io().boxChecked(IoPanel::YBox(4)));
-    const std::vector<Request> expected = {{kReadWord, 0x82, 0},
-                                           {kWriteWord, 0x82, 10000},
+    EXPECT_TRUE(io().boxChecked(2));
+    EXPECT_TRUE(io().boxChecked(IoPanel::YBox(2)));
+    const std::vector<Request> expected = {{kReadWord, 0x80, 0},
+                                           {kWriteWord, 0x80, 100},
                                            {kReadWord, 0x83, 0},
-                                           {kWriteWord, 0x83, 10000}};
+                                           {kWriteWord, 0x83, 100}};
     EXPECT_EQ(test::NativeRequests(drive()), expected);
 }
 
@@ -243,7 +281,6 @@ TEST_F(IoPanelTest, ServiceRunsItsStepsInOrder) {
 TEST_F(IoPanelTest, ClicksWhileDisconnectedOnlyToggle) {
     link().setConnected(false);
     io().clickBox(2);
-    io().clickBox(15);
     EXPECT_TRUE(io().boxChecked(2));
     EXPECT_FALSE(io().InversionWritePending);
     EXPECT_FALSE(io().anyGroupDirty());

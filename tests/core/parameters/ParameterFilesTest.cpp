@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "ini/IniFile.h"
 #include "parameters/DialogReadFailures.h"
+#include "parameters/EepromImages.h"
 #include "parameters/ParameterFiles.h"
 #include "parameters/ParameterGridModel.h"
 #include "shell/ProgramFolders.h"
@@ -377,6 +378,31 @@ TEST_F(FileButtonsTest, BackupAndImportRememberTheirFolders) {
     EXPECT_EQ(config_.readString("SystemSet", "PraOpenPath"), dir_.file("saves") + "/");
     EXPECT_EQ(dialogs_.entries.back().text, TipMessages()[33]);
     EXPECT_EQ(test::RequestsOf(drive(), kWriteEeprom).size(), 12u);
+}
+
+TEST_F(FileButtonsTest, ALast32BitParameterImportsItsHighWord) {
+    // Pr02 is the last parameter of the grid and 32-bit: its high half is word 3.
+    drive().setRam(2, 0x5678);
+    drive().setRam(3, 0x1234);
+    ParameterFileContext ctx = context();
+    ParameterFileButtons b = buttons(ctx);
+    const ParameterList entries = {test::Entry(0x00, "Uint16", "0"),
+                                   test::Entry(0x02, "Int32", "0")};
+    b.entries = &entries;
+    chosen_ = dir_.file("wide");
+    ASSERT_TRUE(b.Backup(Identity(), {}));
+    for (int image = 0; image < 3; ++image) {
+        drive().setEepromWord(EepromImageAddress(image, 2), 0);
+        drive().setEepromWord(EepromImageAddress(image, 3), 0);
+    }
+    ParameterGridModel grid;
+    grid.setDataRows({{"00", "a", ""}, {"02", "b", ""}});
+    chosen_ = dir_.file("wide.dpm");
+    ConfirmedFileIdentity confirmed;
+    ASSERT_TRUE(b.Import(grid, {}, Identity(), confirmed));
+    for (int image = 0; image < 3; ++image) {
+        EXPECT_EQ(drive().parameterImage(image, 2, true), 0x12345678u) << image;
+    }
 }
 
 TEST_F(FileButtonsTest, TheAdministratorConfirmsTheImportLength) {

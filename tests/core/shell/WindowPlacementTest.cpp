@@ -37,6 +37,27 @@ TEST(WindowPlacement, SavedPositionsAreMovedOntoTheNearestScreen) {
     EXPECT_EQ(OntoNearestScreen(QRect(-900, 5, 10, 10), {}), QRect(-900, 5, 10, 10));
 }
 
+TEST(WindowPlacement, SizesAreFittedToTheFreeAreaOfTheScreen) {
+    // 1366 x 768 with a 40-pixel panel; the frame takes 8 x 34.
+    const QRect laptop(0, 0, 1366, 728);
+    const QRect desktop(0, 0, 1920, 1050);
+    const struct {
+        QSize wanted, minimum;
+        QRect area;
+        QSize expected;
+        const char* why;
+    } cases[] = {
+        {{1080, 768}, {900, 400}, desktop, {1080, 768}, "fits: as wanted"},
+        {{1080, 768}, {900, 400}, laptop, {1080, 694}, "too high: as high as fits"},
+        {{1600, 900}, {900, 400}, laptop, {1358, 694}, "a size saved on a larger screen"},
+        {{1080, 768}, {900, 720}, laptop, {1080, 720}, "never below the minimum"},
+        {{1080, 768}, {900, 400}, QRect(), {1080, 768}, "no screen: as wanted"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FittedWindowSize(c.wanted, c.minimum, c.area), c.expected) << c.why;
+    }
+}
+
 TEST(WindowPlacement, APositionIsSavedOnlyWithBothKeys) {
     test::ScratchDir dir;
     dir.write(QStringLiteral("Config.ini"),

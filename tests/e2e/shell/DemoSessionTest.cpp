@@ -151,11 +151,29 @@ TEST(DemoSession, ConnectLoseTheDriveAndReconnect) {
     EXPECT_FALSE(ctx.link->port().isOpen());
     EXPECT_EQ(page->LinkBut()->text(), QStringLiteral(u"连 接"));
 
+    // Connected again, and the drive program stops: the same as a drive that went silent.
+    page->LinkBut()->click();
+    ASSERT_TRUE(ctx.link->isConnected());
+    EXPECT_TRUE(waitUntil([&] { return lamp(QStringLiteral("shpServoStus")) == LampShape::lime(); },
+                          20000));
+    drive.stop();
+    ASSERT_TRUE(waitUntil([&] { return !ctx.link->isConnected(); }, 20000));
+    box = findMessageBox(TipMessages()[14]);
+    ASSERT_NE(box, nullptr);
+    box->close();
+    for (const char* name : {"shpServoStus", "shpPulse", "shpDirect", "X1Shape", "Y0Shape"}) {
+        EXPECT_EQ(lamp(QString::fromLatin1(name)), notKnown) << name;
+    }
+    EXPECT_EQ(main->shpConnet()->color(), LampShape::grey());
+    if (const QString dir = qEnvironmentVariable("TEVRA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QCoreApplication::processEvents();
+        main->grab().save(dir + QStringLiteral("/lamps-after-drive-stopped.png"));
+    }
+
     // Closing saves the station with the other settings.
     main->close();
     EXPECT_EQ(IniFile(ctx.folders.configIniPath()).readInt("framConnect", "MachNoCom", -1), 1);
     main.reset();
-    drive.stop();
 }
 
 }  // namespace

@@ -141,6 +141,26 @@ TEST(ParameterPageUi, SchedulerServicesReadTheValuesAndLightTheLamps) {
     EXPECT_EQ(grid->model()->index(row, 2).data().toString(), QStringLiteral("   1010"));
 }
 
+TEST(ParameterPageUi, ValueBoxesShowWholeValuesAndLimitOnlyTyping) {
+    test::ParameterPageFixture f;
+    f.page->show();
+    ParameterPage& p = f.page->page();
+    auto* current = child<QLineEdit>(f.page.get(), "edtCurrPara");
+    auto* value = child<QLineEdit>(f.page.get(), "ParValEdit");
+    for (const QString& shown : {QStringLiteral("100000"), QStringLiteral("-12345")}) {
+        p.grid().setCell(1, 2, QStringLiteral("   ") + shown);
+        p.SelectRow(1);
+        EXPECT_EQ(current->text(), shown);
+        EXPECT_EQ(value->text(), shown);
+    }
+    // Typing stops at the limit of the range's longer bound.
+    const int limit = p.valueMaxLength();
+    ASSERT_GT(limit, 0);
+    value->clear();
+    QTest::keyClicks(value, QString(limit + 2, QLatin1Char('1')));
+    EXPECT_EQ(value->text(), QString(limit, QLatin1Char('1')));
+}
+
 TEST(ParameterPageUi, DigitHotKeysToggleTheBoxesAndWrite) {
     test::ParameterPageFixture f;
     f.connectLink();

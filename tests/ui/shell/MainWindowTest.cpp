@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +219,27 @@ TEST(MainWindow, HotKeyDigitsComeFromTheDigitRow) {
     EXPECT_EQ(MainKeyboardDigit(alt), 7);
     QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier);
     EXPECT_EQ(MainKeyboardDigit(letter), -1);
+}
+
+TEST(MainWindow, InversionKeysTypedIntoAnEditAreText) {
+    MainFixture f;
+    f.ctx.link->setConnected(true);
+    f.main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.main.get()));
+    auto* y2 = test::find<QCheckBox>(f.main.get(), "Y2ChK");
+    auto* edit = test::find<QLineEdit>(f.main.get(), "ParValEdit");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_FALSE(y2->isChecked());
+    // The same key anywhere else toggles the box.
+    auto* grid = test::find<QWidget>(f.main.get(), "sgPara");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_TRUE(y2->isChecked());
+    // A box the user cannot click is never toggled by a key.
+    QTest::keyClick(grid, Qt::Key_Exclam, Qt::ShiftModifier);
+    EXPECT_FALSE(test::find<QCheckBox>(f.main.get(), "X11ChK")->isChecked());
+    f.ctx.link->setConnected(false);
 }
 
 TEST(MainWindow, ClosingAsksAndSavesOnYes) {
