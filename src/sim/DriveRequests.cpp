@@ -305,6 +305,7 @@ void SimulatedDrive::clearFaults() {
     requestsLeft_ = -1;
     streamDropEvery_ = 0;
     streamHaltAfter_ = -1;
+    streamStallAfter_ = -1;
 }
 
 void SimulatedDrive::clearFaults(FaultKind kind) {

@@ -70,6 +70,7 @@ void SimulatedDrive::startWave(const uint8_t* f, int length, int64_t arrivalNs) 
         rec.firstSampleIndex = nextSampleIndex_;
     }
     stream_ = rec;
+    recordBytesQueued_ = 0;
     streaming_ = rec.sampleCount > 0;
     if (!streaming_) {
         endStream(false);
@@ -130,7 +131,7 @@ void SimulatedDrive::queueStream(int64_t now) {
         }
         nextSampleIndex_ = stream_.firstSampleIndex + stream_.samplesSent;
         if (!chunk.isEmpty()) {
-            output_.push_back({chunk, now, true});
+            queueStreamBytes(chunk, now);
         }
     } else {
         // Every sample whose time has come, each due one step after the one before. A
@@ -143,7 +144,7 @@ void SimulatedDrive::queueStream(int64_t now) {
             QByteArray sample;
             appendSample(sample);
             if (!sample.isEmpty()) {
-                output_.push_back({sample, streamNextDueNs_, true});
+                queueStreamBytes(sample, streamNextDueNs_);
             }
             streamNextDueNs_ += stream_.sampleStepNs;
         }
@@ -151,6 +152,25 @@ void SimulatedDrive::queueStream(int64_t now) {
     }
     if (stream_.samplesSent >= stream_.sampleCount || streamHalted()) {
         endStream(false);  // the last sample is queued, or the drive falls silent
+    }
+}
+
+void SimulatedDrive::queueStreamBytes(const QByteArray& bytes, int64_t due) {
+    const int64_t at = streamStallAfter_;
+    const int64_t first = recordBytesQueued_;
+    recordBytesQueued_ += bytes.size();
+    if (at < first || at >= recordBytesQueued_) {
+        output_.push_back({bytes, due, true});
+        return;
+    }
+    const int64_t stallNs = static_cast<int64_t>(streamStallMs_) * 1'000'000;
+    const qsizetype head = static_cast<qsizetype>(at - first);
+    if (head > 0) {
+        output_.push_back({bytes.left(head), due, true});
+    }
+    output_.push_back({bytes.mid(head), due + stallNs, false});
+    if (streamPaced()) {
+        streamNextDueNs_ += stallNs;
     }
 }
 
@@ -220,6 +240,12 @@ void SimulatedDrive::setStreamByteDrop(int everyBytes) {
 void SimulatedDrive::setStreamHaltAfter(int samples) {
     Lock lock(mutex_);
     streamHaltAfter_ = samples < 0 ? -1 : samples;
+}
+
+void SimulatedDrive::setStreamStall(int afterBytes, int ms) {
+    Lock lock(mutex_);
+    streamStallAfter_ = afterBytes < 0 ? -1 : afterBytes;
+    streamStallMs_ = std::max(0, ms);
 }
 
 std::vector<WaveRecord> SimulatedDrive::waveRecords() const {

@@ -128,6 +128,8 @@ QString SimCommands::helpText() {
         "  stop-after N|off             answer N more requests, then nothing\n"
         "  drop-bytes N|off             lose one byte of every N in wave streams\n"
         "  halt-stream N|off            send only the first N samples of each record\n"
+        "  stall-stream BYTES MS|off    hold each record's stream after BYTES bytes for MS ms\n"
+        "                               (bytes held in transit, as by a USB adapter)\n"
         "  clear-faults                 remove every fault\n"
         "  alarm CODE on|off            set or clear alarm CODE (1..96)\n"
         "  alarms clear                 clear every alarm\n"
@@ -282,6 +284,19 @@ QString SimCommands::execute(const QString& line) {
         }
         return cmd + QLatin1Char(' ') +
                (value < 0 ? QStringLiteral("off") : QString::number(value));
+    }
+    if (cmd == QLatin1String("stall-stream")) {
+        if (arg(0).toLower() == QLatin1String("off")) {
+            drive_.setStreamStall(-1, 0);
+            return QStringLiteral("stall-stream off");
+        }
+        const auto bytes = numberArg(arg(0));
+        const auto ms = numberArg(arg(1));
+        if (!bytes || *bytes < 0 || *bytes > 1'000'000'000 || !ms || *ms < 0 || *ms > 600'000) {
+            return error(QStringLiteral("stall-stream BYTES MS or off"));
+        }
+        drive_.setStreamStall(static_cast<int>(*bytes), static_cast<int>(*ms));
+        return QStringLiteral("stall-stream %1 %2").arg(*bytes).arg(*ms);
     }
     if (cmd == QLatin1String("clear-faults")) {
         drive_.clearFaults();

@@ -202,6 +202,10 @@ class SimulatedDrive {
     // first `samples` samples of each record, then fall silent (negative: all).
     void setStreamByteDrop(int everyBytes);
     void setStreamHaltAfter(int samples);
+    // Hold the bytes of each record from byte `afterBytes` on for `ms` milliseconds, as a
+    // USB adapter that keeps what it has received does (negative: never). Bytes held are
+    // on their way: a new request does not take them back.
+    void setStreamStall(int afterBytes, int ms);
 
     // What the drive saw.
     int requestCount(int command) const;
@@ -239,6 +243,7 @@ class SimulatedDrive {
     void startWave(const uint8_t* f, int length, int64_t arrivalNs);
     void queueReply(const QByteArray& reply, int requestLength, int64_t arrivalNs, int delayMs);
     void queueStream(int64_t nowNs);
+    void queueStreamBytes(const QByteArray& bytes, int64_t dueNs);
     void appendSample(QByteArray& out);
     bool streamHalted() const;
     void endStream(bool aborted);
@@ -275,6 +280,8 @@ class SimulatedDrive {
     int requestsLeft_ = -1;
     int streamDropEvery_ = 0;
     int streamHaltAfter_ = -1;
+    int streamStallAfter_ = -1;
+    int streamStallMs_ = 0;
     std::map<int, int> counts_;
     int totalRequests_ = 0;
     std::deque<ReceivedFrame> frames_;
@@ -288,6 +295,7 @@ class SimulatedDrive {
     WaveRecord stream_;
     int64_t streamNextDueNs_ = 0;
     int64_t streamBytesSent_ = 0;
+    int64_t recordBytesQueued_ = 0;  // stream bytes of the current record queued so far
     int64_t lineFreeNs_ = 0;
     std::deque<Pending> output_;
     qsizetype outputOffset_ = 0;  // bytes of output_.front() already written

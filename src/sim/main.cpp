@@ -50,7 +50,8 @@ const char* kUsage =
     "  --sample-period-us U stream one sample per U microseconds at most\n"
     "  --exec COMMAND       run a command at start (repeatable; see --help-commands)\n"
     "  --silence, --corrupt N, --busy N, --delay MS, --stop-after N, --drop-bytes N,\n"
-    "  --halt-stream N      faults at start, as the commands of the same name; the value\n"
+    "  --halt-stream N, --stall-stream \"BYTES MS\"\n"
+    "                       faults at start, as the commands of the same name; the value\n"
     "                       may carry the command's other words, e.g.\n"
     "                       --delay \"150 10 percent 10 seed 7\", --silence \"1 10 at 6FC6\"\n"
     "  --log FILE           log every request with its reply to FILE (- standard output)\n"
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
                 startCommands << QStringLiteral("silence on");
             }
         } else if (a == "--corrupt" || a == "--busy" || a == "--delay" || a == "--stop-after" ||
-                   a == "--drop-bytes" || a == "--halt-stream") {
+                   a == "--drop-bytes" || a == "--halt-stream" || a == "--stall-stream") {
             startCommands << a.mid(2) + QLatin1Char(' ') + value();
         } else if (a == "--log") {
             startCommands << QStringLiteral("log ") + value();

@@ -47,7 +47,11 @@ std::unique_ptr<DriveLink> SimDrive::openLink(int baud, uint8_t station) const {
         ADD_FAILURE() << "cannot open the simulated drive's terminal: " << error.toStdString();
         return nullptr;
     }
-    auto link = std::make_unique<DriveLink>(std::move(port));
+    std::unique_ptr<SerialPort> opened = std::move(port);
+    if (options_.wrapPort) {
+        opened = options_.wrapPort(std::move(opened));
+    }
+    auto link = std::make_unique<DriveLink>(std::move(opened));
     link->setStation(station != 0 ? station : options_.station);
     return link;
 }

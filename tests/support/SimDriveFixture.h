@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "SimulatedDrive.h"
@@ -20,6 +21,8 @@ struct SimDriveOptions {
     bool openLink = true;
     // Mark the link connected, as a successful connection would.
     bool connected = true;
+    // Puts a port of the test's own around each port opened on the drive's terminal.
+    std::function<std::unique_ptr<SerialPort>(std::unique_ptr<SerialPort>)> wrapPort;
 };
 
 // A simulated drive on a pseudo-terminal, running in this process, with a DriveLink on a

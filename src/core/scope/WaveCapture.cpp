@@ -112,6 +112,7 @@ RunOutcome WaveCapture::Run(const WaveSourceCatalog& sources) {
     PendingInversionKeys = 0;
     CaptureContinue = true;
     model_.Trigger.History.clear();
+    model_.DamagedRecords = 0;
     progress_.store(0, std::memory_order_release);
     recordLength_.store(model_.recordLength(), std::memory_order_relaxed);
     model_.HeldLength = model_.recordLength();
@@ -197,6 +198,7 @@ void WaveCapture::threadBody() {
     WaveBuffers& buffers = model_.Buffers;
     TriggerState& trigger = model_.Trigger;
     uint32_t record = 0;
+    int damagedRecords = 0;
     // Written only on the main thread while this thread waits for it.
     RecordSetup& setup = worker_->Next;
     auto prepareNext = [this, &setup] {
@@ -248,12 +250,18 @@ void WaveCapture::threadBody() {
         // endIndex - 2 sample intervals.
         int endIndex = -1;
         bool linkLost = false;
+        // A sample that did not arrive whole: the stream of this record came short or was
+        // cut, and its rest may still be on the line.
+        bool damaged = false;
 
         for (int i = 0; i < setup.Length; ++i) {
             if (tearDown_.load(std::memory_order_relaxed)) {
+                damaged = true;
                 break;
             }
-            if (link_.isConnected()) {
+            if (!link_.isConnected()) {
+                damaged = true;
+            } else {
                 const uint8_t* sample = reader.readSample();
                 if (sample) {
                     for (int ch = 0; ch < kWaveChannels; ++ch) {
@@ -267,6 +275,7 @@ void WaveCapture::threadBody() {
                         link_.LinkFailureCount.store(0, std::memory_order_relaxed);
                     }
                 } else {
+                    damaged = true;
                     ++failures;
                     link_.LinkFailureCount.store(failures, std::memory_order_relaxed);
                     if (failures > limit) {
@@ -318,6 +327,13 @@ void WaveCapture::threadBody() {
                 endIndex = i;
             }
         }
+        if (damaged) {
+            // The next record starts aligned: its wave-start frame goes out only after the
+            // line has been quiet and is purged, so no byte of this stream is read as one of
+            // the next.
+            ++damagedRecords;
+            link_.port().markUnsettled();
+        }
         if (tearDown_.load()) {
             break;
         }
@@ -335,6 +351,7 @@ void WaveCapture::threadBody() {
             }
             model_.TotalTime = total;
             model_.HeldLength = length;
+            model_.DamagedRecords = damagedRecords;
             host_.showTiming(formatDecimal(model_.EachDotTime, 2, 2), formatDecimal(total, 2, 2));
             if (!linkLost && CaptureContinue.load()) {
                 prepareNext();

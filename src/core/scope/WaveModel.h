@@ -101,6 +101,9 @@ class WaveModel {
     int ScreenCount = 1;       // samples per display column, 1..kMaxScreenCount
     double EachDotTime = 0.0;  // ms between two samples of the current wave
     double TotalTime = 0.0;    // ms, measured duration of the last record
+    // Records of the running (or last) capture whose stream came short or was cut: their
+    // samples are not all the drive's. Set with the timing after each record.
+    int DamagedRecords = 0;
     // Samples of the received record held in slots 0 .. HeldLength - 1: set by a capture
     // (800 * ScreenCount when it starts) and by an import (the file's Length); 0 before
     // either. Saving writes exactly these; analysis reads slots past them as 0.

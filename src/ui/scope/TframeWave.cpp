@@ -522,6 +522,8 @@ void TframeWave::buildStatusBars() {
     stapanGrnMTm_ = statusPane(QStringLiteral("stapanGrnMTm"), {}, this);
     stapanrWveDat_ = statusPane(QStringLiteral("stapanrWveDat"), {}, this);
     stapanTrgMod_ = statusPane(QStringLiteral("stapanTrgMod"), model_->Trigger.StatusText, this);
+    stapanDamagedRec_ = statusPane(QStringLiteral("stapanDamagedRec"), {}, this);
+    setTextColor(stapanDamagedRec_, Qt::red);
     stapanMWveDat_ = statusPane(QStringLiteral("stapanMWveDat"), {}, this);
     stapanIntTm_ = statusPane(QStringLiteral("stapanIntTm"), texts_.stapanIntTm, this);
     stapanImWveNm_ = statusPane(QStringLiteral("stapanImWveNm"), {}, this);
@@ -532,7 +534,8 @@ void TframeWave::buildStatusBars() {
     stapancWveFleNm_ = statusPane(QStringLiteral("stapancWveFleNm"), {}, this);
     QWidget* bars[] = {
         statusBar(QStringLiteral("sbarWaveData"), this,
-                  {stapanGrnMTm_, stapanrWveDat_, stapanTrgMod_}, {110, 0, 170}),
+                  {stapanGrnMTm_, stapanrWveDat_, stapanDamagedRec_, stapanTrgMod_},
+                  {110, 0, 110, 170}),
         statusBar(QStringLiteral("sbarMeasureWave"), this, {stapanMWveDat_, stapanIntTm_},
                   {0, 200}),
         statusBar(QStringLiteral("sbarImptWave"), this, {stapanImWveNm_, stapanImFleNm_}, {0, 320}),
@@ -813,6 +816,10 @@ void TframeWave::applyInversionKeys(uint32_t keys) {
 void TframeWave::showTiming(const QString& eachDotTimeText, const QString& totalTimeText) {
     eachDotTime_->setText(eachDotTimeText);
     totalTime_->setText(totalTimeText);
+    // Records whose stream came short or was cut hold samples that are not all the drive's.
+    stapanDamagedRec_->setText(model_->DamagedRecords > 0
+                                   ? QStringLiteral("损坏记录: %1").arg(model_->DamagedRecords)
+                                   : QString());
 }
 
 void TframeWave::disconnectLink() {

@@ -186,6 +186,7 @@ class TframeWave : public QWidget, public CaptureHost {
     QLabel* stapanGrnMTm_ = nullptr;
     QLabel* stapanrWveDat_ = nullptr;
     QLabel* stapanTrgMod_ = nullptr;
+    QLabel* stapanDamagedRec_ = nullptr;  // damaged records of the capture, beside the timing
     QLabel* stapanMWveDat_ = nullptr;
     QLabel* stapanIntTm_ = nullptr;
     QLabel* stapanImWveNm_ = nullptr;

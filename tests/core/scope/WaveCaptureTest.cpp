@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -86,10 +87,63 @@ class FakeHost : public CaptureHost {
     WaveModel& model_;
 };
 
+// A port that waits as long as it takes for the first `sureBytes` bytes after each frame it
+// sends, and reads with its own time-outs only after them. A test sets it to the bytes the
+// drive sends for sure, so that a loaded machine that delays them past a time-out cannot
+// turn them into failed reads; the reads after them fail exactly as they would.
+class PatientPort : public SerialPort {
+  public:
+    PatientPort(std::unique_ptr<SerialPort> port, const int& sureBytes)
+        : port_(std::move(port)), sureBytes_(sureBytes) {
+        unsettled_ = port_->unsettled();
+    }
+
+    bool open(const QString& device, int baud, QString* error) override {
+        return port_->open(device, baud, error);
+    }
+    void close() override { port_->close(); }
+    bool isOpen() const override { return port_->isOpen(); }
+    QString deviceName() const override { return port_->deviceName(); }
+    bool setBaudRate(int baud) override { return port_->setBaudRate(baud); }
+    int baudRate() const override { return port_->baudRate(); }
+    bool setTimeouts(const SerialTimeouts& t) override { return port_->setTimeouts(t); }
+    SerialTimeouts timeouts() const override { return port_->timeouts(); }
+    bool purge() override { return port_->purge(); }
+    int write(const uint8_t* data, int count) override {
+        received_ = 0;
+        return port_->write(data, count);
+    }
+    int read(uint8_t* data, int count) override {
+        int got = std::max(port_->read(data, count), 0);
+        const bool waits = port_->timeouts().readTotalConstant > 0;  // not a poll
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (waits && got < count && received_ + got < sureBytes_ &&
+               std::chrono::steady_clock::now() < giveUp) {
+            got += std::max(port_->read(data + got, count - got), 0);
+        }
+        received_ += got;
+        return got;
+    }
+    int settle(int quietMs, int limitMs) override {
+        unsettled_ = false;
+        return port_->settle(quietMs, limitMs);
+    }
+
+  private:
+    std::unique_ptr<SerialPort> port_;
+    const int& sureBytes_;
+    int received_ = 0;
+};
+
 class WaveCaptureTest : public ::testing::Test {
   protected:
-    void start(const SimDriveOptions& options = {}) {
+    void start(SimDriveOptions options = {}) {
         ensureApplication();
+        sureBytes = 0;
+        options.wrapPort = [this](std::unique_ptr<SerialPort> port) {
+            return std::unique_ptr<SerialPort>(
+                std::make_unique<PatientPort>(std::move(port), sureBytes));
+        };
         sim = std::make_unique<SimDrive>(options);
         directory.setRegisters({{kAddress[0], QStringLiteral("sigA"), 0},
                                 {kAddress[1], QStringLiteral("sigB"), 0},
@@ -129,6 +183,9 @@ class WaveCaptureTest : public ::testing::Test {
     WaveSourceCatalog catalog() { return {true, nullptr, &directory}; }
 
     RunOutcome run() { return capture->Run(catalog()); }
+
+    // Bytes of each record's stream the drive sends for sure (see PatientPort); 0: none.
+    int sureBytes = 0;
 
     void runUntilFinished() {
         ASSERT_TRUE(capture->waitUntilFinished(60000)) << "the capture did not end";
@@ -344,6 +401,60 @@ TEST_F(WaveCaptureTest, LostBytesShiftTheRestOfTheRecord) {
     EXPECT_EQ(host->disconnects, 0);
 }
 
+// A record whose stream came short is counted as damaged, and the next one starts aligned:
+// after the fault it holds exactly the samples the drive sent.
+TEST_F(WaveCaptureTest, TheRecordAfterADamagedOneIsExact) {
+    struct Case {
+        const char* name;
+        std::function<void(sim::SimulatedDrive&, bool on)> fault;
+        int sureBytes;  // of the damaged record's 1,600
+    };
+    const Case cases[] = {
+        // One byte of every 500 lost: the rest of the record is shifted and its last sample
+        // comes short.
+        {"lost bytes", [](sim::SimulatedDrive& d, bool on) { d.setStreamByteDrop(on ? 500 : 0); },
+         1597},
+        // The last byte of the record held back by the line for 200 ms (a USB adapter
+        // keeping what it received): it arrives after the record gave up on it (20 ms after
+        // the byte before), in front of the next record's stream unless the line is let
+        // fall quiet first.
+        {"last byte held back",
+         [](sim::SimulatedDrive& d, bool on) { d.setStreamStall(on ? 1599 : -1, 200); }, 1599},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        // Long enough for the held byte to come within it on a loaded machine.
+        sim->link().protocol().QuietTime = std::chrono::milliseconds(500);
+        setChannels({kOff, kUint16, kOff, kOff});
+        c.fault(sim->drive(), true);
+        sureBytes = c.sureBytes;
+        host->afterRecord = [&](int done) {
+            if (done == 1) {
+                c.fault(sim->drive(), false);
+                sureBytes = 1600;
+                EXPECT_EQ(model.DamagedRecords, 1);
+            } else {
+                capture->Stop();
+            }
+        };
+        ASSERT_EQ(run(), RunOutcome::Started);
+        runUntilFinished();
+        std::vector<sim::WaveRecord> records = sim->drive().waveRecords();
+        ASSERT_EQ(records.size(), 2u);
+        ASSERT_EQ(host->records.size(), 2u);
+        const std::vector<uint32_t>& second = host->records[1][1];
+        for (int i = 0; i < 800; ++i) {
+            ASSERT_EQ(second[i], sent(kAddress[1], records[1].firstSampleIndex + i, 1)) << i;
+        }
+        EXPECT_EQ(model.DamagedRecords, 1) << "only the first record";
+        EXPECT_EQ(sim->link().LinkFailureCount.load(), 0);
+        capture.reset();
+        host.reset();
+        sim.reset();
+    }
+}
+
 TEST_F(WaveCaptureTest, BitModeKeepsTheRawSamples) {
     start();
     setChannels({kUint16, kOff, kOff, kOff});
@@ -365,17 +476,25 @@ class WaveCaptureFailureTest : public WaveCaptureTest {
   protected:
     void SetUp() override {
         SimDriveOptions options;
-        // Short read time-outs so that a hundred failed reads take little time.
+        // Short read time-outs so that a hundred failed reads take little time; the
+        // samples the drive does send are waited for.
         options.timeouts.readInterval = 5;
         options.timeouts.readTotalMultiplier = 0;
         options.timeouts.readTotalConstant = 10;
         start(options);
         setChannels({kInt16, kOff, kOff, kOff});
     }
+
+    // The drive sends the first `samples` samples of each record (one 16-bit channel), then
+    // nothing.
+    void haltStreamAfter(int samples) {
+        sureBytes = 2 * samples;
+        sim->drive().setStreamHaltAfter(samples);
+    }
 };
 
 TEST_F(WaveCaptureFailureTest, HundredShortReadsAreTolerated) {
-    sim->drive().setStreamHaltAfter(700);  // 100 reads of each record fail
+    haltStreamAfter(700);  // 100 reads of each record fail
     host->afterRecord = [&](int done) {
         if (done == 2) {
             capture->Stop();
@@ -400,7 +519,7 @@ TEST_F(WaveCaptureFailureTest, HundredShortReadsAreTolerated) {
 }
 
 TEST_F(WaveCaptureFailureTest, HundredAndOneShortReadsStopTheCapture) {
-    sim->drive().setStreamHaltAfter(500);  // the 101st failed read is sample 600
+    haltStreamAfter(500);  // the 101st failed read is sample 600
     ASSERT_EQ(run(), RunOutcome::Started);
     runUntilFinished();
     EXPECT_EQ(host->disconnects, 1);

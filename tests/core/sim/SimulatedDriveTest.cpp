@@ -111,6 +111,7 @@ TEST(SimCommands, SetFaultsAlarmsAndMemory) {
         {"truncate 2 5 10", "truncate 2 for 10"},
         {"delay 30", "delay 30 for all"},
         {"stop-after 7", "stop-after 7"},
+        {"stall-stream 1599 100", "stall-stream 1599 100"},
         {"alarm 33 on", "alarm 33 on"},
         {"ram 300 -2", "ram 0300 = 65534 (0xFFFE)"},
         {"ram32 310 0x12345678", "ram32 0310 = 305419896 (0x12345678)"},

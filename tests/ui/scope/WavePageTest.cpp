@@ -104,6 +104,21 @@ TEST(WavePage, RunIsRefusedWithoutAConnection) {
     EXPECT_FALSE(f.find<QPushButton>("StopWave")->isEnabled());
 }
 
+// The timing step after each record also shows how many records of the capture came
+// short or were cut; nothing while none did.
+TEST(WavePage, DamagedRecordsShowBesideTheTiming) {
+    WavePageFixture f;
+    TframeWave& page = f.page();
+    CaptureHost& host = page;
+    auto* pane = f.find<QLabel>("stapanDamagedRec");
+    host.showTiming(QStringLiteral("0.06"), QStringLiteral("48.00"));
+    EXPECT_TRUE(pane->text().isEmpty());
+    page.model().DamagedRecords = 3;
+    host.showTiming(QStringLiteral("0.06"), QStringLiteral("48.00"));
+    EXPECT_EQ(pane->text(), QStringLiteral("损坏记录: 3"));
+    EXPECT_EQ(f.find<QLabel>("EachDotTimeLab")->text(), QStringLiteral("0.06"));
+}
+
 TEST(WavePage, TriggerWindowArmsTheLine) {
     WavePageFixture f;
     TframeWave& page = f.page();
