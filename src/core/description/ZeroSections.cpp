@@ -29,6 +29,7 @@ DescriptionResult<ZeroList> ReadZeroSections(const DescriptionText& text) {
                                             QStringLiteral("a hexadecimal parameter number"));
                 }
                 e.ParaNumber = *n;
+                e.HasPara = true;
             } else if (auto v = keyLineValue(line, u"Reg=", u"Reg=")) {
                 e.RegisterName = fitField(*v, 52);
             } else if (auto v = keyLineValue(line, u"Hint=", u"Hint=")) {
