@@ -146,8 +146,8 @@ TEST_F(WriteRecordSession, ViewerListsEveryWriteWithItsOutcomeAndFiltersByDrive)
     EXPECT_EQ(press(page, "btnSetSectLPCMCtrlWord"), std::vector<QString>{TipMessages()[23]});
     // The origin group with the drive silent to the next RAM write: a failed write.
     drive_.sendCommand(QStringLiteral("silence 1 11"));
-    // (The page reports the failed word and goes on with the rest of the group.)
-    EXPECT_FALSE(press(page, "btnSetFindORG").empty());
+    // The page reports the failed word and sends nothing after it.
+    EXPECT_EQ(press(page, "btnSetFindORG").size(), 1u);
 
     main_->findChild<QAction*>(QStringLiteral("pmiDriveWrites"))->trigger();
     auto* viewer = main_->findChild<TfrmDriveWrites*>(QStringLiteral("frmDriveWrites"));
@@ -161,6 +161,7 @@ TEST_F(WriteRecordSession, ViewerListsEveryWriteWithItsOutcomeAndFiltersByDrive)
     // The silenced write, the first of the origin group.
     EXPECT_EQ(rows[1].outcome, QStringLiteral(u"失败 (ErrorCount 4)"));
     const size_t session = rows.size();
+    EXPECT_EQ(session, 2u);
     for (const WriteRecordEntry& e : rows) {
         EXPECT_EQ(e.requester, QStringLiteral(u"iPLC页"));
         EXPECT_EQ(e.serialNumber, serial);
