@@ -4,10 +4,12 @@
 #include "DemoSignals.h"
 #include "debug/RegisterLookup.h"
 #include "description/AlarmSection.h"
+#include "description/MaintenanceToolSection.h"
 #include "description/ModelList.h"
 #include "description/ParameterSection.h"
 #include "description/ProtectedTextFile.h"
 #include "description/RegisterSection.h"
+#include "description/ZeroSections.h"
 #include "scope/SampleType.h"
 #include "text/Numbers.h"
 #include "text/TextUtil.h"
@@ -101,6 +103,27 @@ std::optional<DriveModel> loadDriveModel(const ProgramFolders& folders, const QS
     } else {
         result.warnings << alarms.error().toString();
     }
+    // The calibration tools' registers.
+    auto registerAddress = [&result](const QString& name) -> std::optional<uint16_t> {
+        const auto it = result.registers.constFind(trimText(name));
+        return it == result.registers.constEnd() ? std::nullopt
+                                                 : std::optional<uint16_t>(it.value());
+    };
+    if (auto zero = ReadZeroSections(folders, protected_file::kSystemDescription)) {
+        for (const ZeroEntry& z : *zero) {
+            if (const auto a = registerAddress(z.RegisterName); a && z.HasPara) {
+                result.calibration.zeroDrift.append({*a, z.ParaNumber});
+            }
+        }
+    } else {
+        result.warnings << zero.error().toString();
+    }
+    if (auto tools = ReadMaintenanceToolSection(lines, description.relativeName)) {
+        result.calibration.voltageAdRegister = registerAddress(tools->VoltageAdRegister);
+        result.calibration.voltageRegister = registerAddress(tools->VoltageRegister);
+    } else {
+        result.warnings << tools.error().toString();
+    }
     for (const RegisterRow& row : readDspRegisterRows(folders)) {
         if (const std::optional<uint16_t> address = parseRegisterAddress(row.Address)) {
             result.dspRegisters.insert(row.Name, *address);
@@ -158,6 +181,7 @@ void applyDriveModel(SimulatedDrive& drive, const DriveModel& model) {
         model.registers.isEmpty() ? demoRegisterAddresses() : model.registers;
     bindDemoSignals(drive, registers, settings);
     bindDemoDebugRegisters(drive, registers, model.dspRegisters);
+    bindCalibrationSignals(drive, model.calibration);
 }
 
 }  // namespace tevra::sim

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "CalibrationSignals.h"
 #include "SimulatedDrive.h"
 #include "description/DriveDescription.h"
 #include "shell/ProgramFolders.h"
@@ -22,7 +23,10 @@ struct DriveModel {
     QMap<QString, uint16_t> dspRegisters;  // Source/reg28xx.mit: name -> address
     AlarmStatusRegisters alarmRegisters;
     QMap<uint16_t, uint16_t> encoderParameters;  // Pr -> default
-    QStringList warnings;                        // what could not be read, in sentences
+    // The zero-drift entries of the system description and the voltage registers of the
+    // model's [MaintenanceTool] section, resolved to addresses.
+    CalibrationSettings calibration;
+    QStringList warnings;  // what could not be read, in sentences
 };
 
 // Reads the model `model` (the selected one of DriType.dat when empty). Fails with a

@@ -121,6 +121,7 @@ uint32_t SimulatedDrive::parameterImage(int image, uint16_t number, bool wide) c
 void SimulatedDrive::setParameterDefaults(const QVector<ParameterDefault>& parameters) {
     Lock lock(mutex_);
     for (const ParameterDefault& p : parameters) {
+        parameters_.push_back(p);
         const uint16_t lo = static_cast<uint16_t>(p.value & 0xFFFF);
         const uint16_t hi = static_cast<uint16_t>(p.value >> 16);
         ram_[p.number] = lo;

@@ -145,6 +145,9 @@ QString SimCommands::helpText() {
         "  log FILE|-|off               log every request with its reply (- standard output)\n"
         "  encoder [PR VALUE]           show the encoder parameters (RAM, encoder, kept) or\n"
         "                               change one in the encoder itself\n"
+        "  power-cycle                  load the RAM parameters from the first EEPROM image\n"
+        "  eeprom-save FILE | eeprom-load FILE   the whole EEPROM to or from a 64 KB file\n"
+        "  busvolt [DECIVOLTS]          show or set the actual bus voltage (0.1 V)\n"
         "  quit                         stop the drive and exit\n"
         "CMD limits a fault to one command code (e.g. 10, 1A, 30) or to modbus. After it:\n"
         "  at ADDR      only requests at this address (register of a Modbus read, code of\n"
@@ -170,6 +173,9 @@ QString SimCommands::execute(const QString& line) {
     if (cmd == QLatin1String("quit") || cmd == QLatin1String("exit")) {
         quit_ = true;
         return QStringLiteral("bye");
+    }
+    if (auto out = powerCommand(drive_, cmd, args)) {
+        return *out;
     }
 
     // Faults that apply to replies take selection keywords after their arguments.

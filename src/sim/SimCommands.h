@@ -4,12 +4,18 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QFile;
 
 namespace tevra::sim {
 
 class SimulatedDrive;
+
+// The power and analogue commands (DrivePower.cpp): power-cycle, eeprom-save FILE,
+// eeprom-load FILE, busvolt [DECIVOLTS]; nothing for any other command.
+std::optional<QString> powerCommand(SimulatedDrive& drive, const QString& cmd,
+                                    const QStringList& args);
 
 // The text commands of the simulated drive program (one per line on its standard input,
 // or given with --exec on its command line): faults, alarms, memory, identity, signals

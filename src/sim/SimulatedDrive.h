@@ -131,6 +131,18 @@ class SimulatedDrive {
     // Writes the defaults into RAM and all three EEPROM images.
     void setParameterDefaults(const QVector<ParameterDefault>& parameters);
 
+    // Power: a power cycle loads every parameter the defaults named into RAM from the first
+    // EEPROM image, as the drive does at start-up (DrivePower.cpp).
+    void powerCycle();
+    // The whole EEPROM as a 64 KB file: saved and loaded across runs of the drive program.
+    bool saveEeprom(const QString& path, QString* error = nullptr) const;
+    bool loadEeprom(const QString& path, QString* error = nullptr);
+    // The bus voltage the power stage actually has, in 0.1 V (what a meter would read); the
+    // voltage measurement's AD register follows it (CalibrationSignals.h).
+    void setBusVoltage(int32_t decivolts) { busVoltage_.store(decivolts); }
+    int32_t busVoltage() const { return busVoltage_.load(); }
+    const std::atomic<int32_t>& busVoltageSource() const { return busVoltage_; }
+
     // Information strings, codes 3..7 (any code may be set); sent as GBK bytes.
     void setInfoString(uint8_t code, const QString& text);
     QString infoString(uint8_t code) const;
@@ -257,6 +269,9 @@ class SimulatedDrive {
     std::map<uint8_t, QByteArray> rawInfo_;
     QMap<uint16_t, uint16_t> encoderWorking_;
     QMap<uint16_t, uint16_t> encoderStored_;
+    // The parameters setParameterDefaults wrote (loaded again by a power cycle).
+    std::vector<ParameterDefault> parameters_;
+    std::atomic<int32_t> busVoltage_{3110};
     std::array<uint16_t, 3> alarmRegs_{};
     AlarmRaisedHandler alarmRaised_;
     SignalGenerators signals_;

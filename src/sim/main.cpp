@@ -55,6 +55,8 @@ const char* kUsage =
     "                       may carry the command's other words, e.g.\n"
     "                       --delay \"150 10 percent 10 seed 7\", --silence \"1 10 at 6FC6\"\n"
     "  --log FILE           log every request with its reply to FILE (- standard output)\n"
+    "  --eeprom-file FILE   keep the EEPROM in FILE across runs: loaded at start when it\n"
+    "                       exists (the RAM parameters then come from it), saved at exit\n"
     "  --quiet              print only the terminal's name and errors\n"
     "  --help-commands      list the commands read from standard input\n"
     "The drive prints \"ready DEVICE\" when it answers, then reads commands from standard\n"
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     bool useDescription = true;
     bool quiet = false;
     QStringList startCommands;
+    QString eepromFile;
 
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args.at(i);
@@ -134,6 +137,8 @@ int main(int argc, char** argv) {
             startCommands << a.mid(2) + QLatin1Char(' ') + value();
         } else if (a == "--log") {
             startCommands << QStringLiteral("log ") + value();
+        } else if (a == "--eeprom-file") {
+            eepromFile = value();
         } else if (a == "--quiet") {
             quiet = true;
         } else {
@@ -169,6 +174,18 @@ int main(int argc, char** argv) {
     }
     if (!described) {
         tevra::sim::bindDemoSignals(drive, {});
+    }
+
+    if (!eepromFile.isEmpty() && QFileInfo::exists(eepromFile)) {
+        QString error;
+        if (!drive.loadEeprom(eepromFile, &error)) {
+            printError(error);
+            return 1;
+        }
+        drive.powerCycle();
+        if (!quiet) {
+            print(QStringLiteral("EEPROM loaded from ") + eepromFile);
+        }
     }
 
     SimCommands commands(drive);
@@ -233,5 +250,12 @@ int main(int argc, char** argv) {
         }
     }
     drive.stop();
+    if (!eepromFile.isEmpty()) {
+        QString error;
+        if (!drive.saveEeprom(eepromFile, &error)) {
+            printError(error);
+            return 1;
+        }
+    }
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "scope/WaveFileActions.h"
 #include "scope/WaveModel.h"
 #include "scope/WaveSettings.h"
+#include "scope/display/WaveStatusTexts.h"
 #include "shell/ConnectionController.h"
 #include "shell/TipMessages.h"
 #include "text/Numbers.h"
@@ -218,6 +219,13 @@ int Capture(CliContext& ctx, const QStringList& args) {
             << Qt::endl;
     if (capture.Run(catalog) != RunOutcome::Started) {
         return kExitFailed;
+    }
+    for (const WaveChannel& c : model->Channels) {
+        if (c.isOn() && !c.showsTrace()) {
+            ctx.err << "CH" << (&c - model->Channels.data()) + 1 << " " << c.ChannelName
+                    << captureMarkText(c.Mark) << ": left out of the capture (its words do not "
+                    << "fit in the frame), written as 0" << Qt::endl;
+        }
     }
     while (!capture.waitUntilFinished(1000)) {
     }

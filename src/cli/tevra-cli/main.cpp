@@ -240,6 +240,9 @@ int main(int argc, char** argv) {
         link->setStation(options.station);
         link->protocol().QuietTime = std::chrono::milliseconds(options.quietTime);
         link->setConnected(true);
+        // Every write of the command goes to the program folder's write record.
+        link->setWriteRecord(std::make_shared<WriteRecord>(DriveWritesLogPath(ctx.folders)));
+        link->setRequesterSource([name = command->name] { return "tevra-cli " + name; });
         ctx.link = link.get();
     }
     const int result = command->run(ctx, commandArgs);

@@ -78,7 +78,7 @@ void AuxiliaryTraces::computeIntegral(const WaveModel& model, int channel, int o
     const uint32_t* slots = model.Buffers.WaveBuffer(channel).data();
     const double each = model.EachDotTime;
     const double factor = ch.IntegralScale / 1000.0;
-    withSampleConverter(ch.SampleType, false, [&](auto convert) {
+    withSampleConverter(ch.valueType(), false, [&](auto convert) {
         double sum = 0.0;
         for (int64_t slot = first; slot <= last; ++slot) {
             const double v = slot < held ? convert(WaveBuffers::loadSlot(slots[slot])) : 0.0;
@@ -103,7 +103,7 @@ void AuxiliaryTraces::computeDerivative(const WaveModel& model, int channel, int
     }
     const int64_t held = std::clamp<int64_t>(model.HeldLength, 0, kWaveSlots);
     const uint32_t* slots = model.Buffers.WaveBuffer(channel).data();
-    withSampleConverter(model.Channels[channel].SampleType, false, [&](auto convert) {
+    withSampleConverter(model.Channels[channel].valueType(), false, [&](auto convert) {
         auto v = [&](int64_t slot) {
             return slot < held ? convert(WaveBuffers::loadSlot(slots[slot])) : 0.0;
         };

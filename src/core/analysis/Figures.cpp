@@ -274,14 +274,15 @@ QString CalcAmpFreq(const FigureChannel& p, const FigureChannel& q, const Figure
 
 FigureChannel figureChannel(const WaveModel& model, int channel) {
     const WaveChannel& c = model.Channels[channel];
-    return {&model.Buffers.WaveBuffer(channel), c.SampleType, model.HeldLength, c.IntegralScale,
+    return {&model.Buffers.WaveBuffer(channel), c.valueType(), model.HeldLength, c.IntegralScale,
             c.IntegralUnit};
 }
 
 FigureResults ComputeFigures(const WaveModel& model, int mode, int step, WaveShiftMode shift) {
     FigureResults r;
     for (int n = 0; n < kWaveChannels; ++n) {
-        r.channelOn[n] = model.Channels[n].isOn();
+        // A channel left out of the capture holds no samples of its source: no figure.
+        r.channelOn[n] = model.Channels[n].showsTrace();
         if (!r.channelOn[n]) {
             r.texts[n] = QString();
         }

@@ -91,6 +91,8 @@ struct ZeroEntry {
     uint16_t ParaNumber = 0;
     QString RegisterName;  // 52
     QString Permission;    // 10
+    // A "Para=" line was read (ParaNumber 0 without one is no parameter).
+    bool HasPara = false;
 };
 
 // The five inversion group parameters have no value when [IODat] does not name them.

@@ -4,6 +4,8 @@
 #include "scope/SampleType.h"
 #include "text/TextUtil.h"
 
+#include <algorithm>
+
 namespace tevra {
 
 DescriptionResult<RegisterList> ReadRegisterSection(const QStringList& modelLines,
@@ -27,8 +29,13 @@ DescriptionResult<RegisterList> ReadRegisterSection(const DescriptionText& text)
             s = trimText(s);
 
             RegisterEntry e;
+            // Exactly four hexadecimal digits: "12  Name" is not register 0x12 named "ame".
             const QString number = s.left(4);
-            auto n = parseHexField16(number);
+            const bool fourDigits =
+                number.size() == 4 && std::all_of(number.begin(), number.end(), [](QChar c) {
+                    return c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f');
+                });
+            auto n = fourDigits ? parseHexField16(number) : std::nullopt;
             if (!n) {
                 return errors.badNumber(i, QStringLiteral("Number"), number,
                                         QStringLiteral("a hexadecimal register number"));

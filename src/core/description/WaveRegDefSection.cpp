@@ -4,6 +4,18 @@
 #include "text/TextUtil.h"
 
 namespace tevra {
+namespace {
+
+// The text up to the next "*", removed with it; the whole rest when there is no "*", so a
+// line that ends early keeps its last field.
+QString takeStarField(QString& rest) {
+    const qsizetype at = rest.indexOf(u'*');
+    QString field = at < 0 ? rest : rest.left(at);
+    rest.remove(0, at < 0 ? rest.size() : at + 1);
+    return trimText(field);
+}
+
+}  // namespace
 
 DescriptionResult<MonitorList> ReadWaveRegDefSection(const QStringList& modelLines,
                                                      const QString& file) {
@@ -33,10 +45,10 @@ DescriptionResult<MonitorList> ReadWaveRegDefSection(const DescriptionText& text
                                         QStringLiteral("a hexadecimal number"));
             }
             e.Number = *n;
-            e.Name = fitField(trimText(takeField(s, u"*")), 50);
-            e.Unit = fitField(trimText(takeField(s, u"*")), 10);
-            e.Hint = fitField(trimText(takeField(s, u"*")), 100);
-            e.Tag = fitField(trimText(takeField(s, u"*")), 5);
+            e.Name = fitField(takeStarField(s), 50);
+            e.Unit = fitField(takeStarField(s), 10);
+            e.Hint = fitField(takeStarField(s), 100);
+            e.Tag = fitField(takeStarField(s), 5);
             e.Coefficient = parseDecimalField32(s).value_or(1);
             out.append(std::move(e));
         }

@@ -78,6 +78,7 @@ DescriptionResult<ZeroList> ReadZeroSections(const DescriptionText& text) {
         take(kPermission, e.Permission);
         if (const qsizetype at = fields.last(span, kPara); at >= 0) {
             e.ParaNumber = numbers[size_t(at)];
+            e.HasPara = true;
         }
         out.append(std::move(e));
     }

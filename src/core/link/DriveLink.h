@@ -4,10 +4,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "link/CommunicationProtocol.h"
 #include "link/SerialPort.h"
+#include "link/WriteRecord.h"
 
 namespace tevra {
 
@@ -34,7 +38,8 @@ class DriveLink {
     TCommunicationProtocol& protocol() { return protocol_; }
 
     bool isConnected() const { return connected_.load(); }
-    void setConnected(bool connected) { connected_.store(connected); }
+    // A new connection forgets the drive identity of the write record.
+    void setConnected(bool connected);
     uint8_t station() const { return station_.load(); }
     void setStation(uint8_t station) { station_.store(station); }
 
@@ -60,11 +65,61 @@ class DriveLink {
     // "读取参数失败，参数号: " + hex address (at least two digits) with caption "错误".
     bool ReadWordReported(uint32_t address, uint16_t& value, ReadFailureReporter& reporter);
 
+    // The write record: every transaction that changes the drive (WriteWord, WriteDWord,
+    // WriteEepromWord, SendControlCode), whoever sends it, is appended to it with the
+    // drive's identity, the requester and the outcome. No record, no recording.
+    void setWriteRecord(std::shared_ptr<WriteRecord> record);
+    WriteRecord* writeRecord() const { return record_.get(); }
+
+    // Who asks for a write. A RequesterScope names it for a block (a command, an action);
+    // outside any scope the source is asked at each write (the windows name the page or
+    // window the user works in); without either the requester is empty.
+    void setRequesterSource(std::function<QString()> source);
+    class RequesterScope {
+      public:
+        RequesterScope(DriveLink& link, const QString& requester);
+        ~RequesterScope();
+        RequesterScope(const RequesterScope&) = delete;
+        RequesterScope& operator=(const RequesterScope&) = delete;
+
+      private:
+        DriveLink& link_;
+        QString previous_;
+        bool hadPrevious_;
+    };
+    QString requester() const;
+
+    // The identity recorded with each write: the drive information number and the serial
+    // number, as the connection reads them. When a write is recorded before any identity
+    // is known (a command-line run), the two are read first, once per connection.
+    void setDriveIdentity(const QString& informationNumber, const QString& serialNumber);
+
   private:
+    bool recordWrite(const QString& transaction, const QString& address, const QString& value,
+                     bool ok);
+    void readIdentityForRecord();
+
     std::unique_ptr<SerialPort> port_;
     TCommunicationProtocol protocol_;
     std::atomic<bool> connected_{false};
     std::atomic<uint8_t> station_{0};
+
+    std::shared_ptr<WriteRecord> record_;
+    mutable std::mutex recordMutex_;
+    std::function<QString()> requesterSource_;
+    QString scopedRequester_;
+    bool inScope_ = false;
+    bool identityKnown_ = false;
+    bool readingIdentity_ = false;
+    QString informationNumber_;
+    QString serialNumber_;
 };
+
+// The drive's serial number as eight hexadecimal digits: the low and high byte of the
+// EEPROM word at 0x520, then of the word at 0x522. Nothing when a read fails.
+std::optional<QString> ReadSerialNumberText(DriveLink& link);
+// The drive information number: EEPROM bytes 0x500..0x51D, 0x00FF read as a blank,
+// trimmed. Nothing when a read fails.
+std::optional<QString> ReadInformationNumberText(DriveLink& link);
 
 }  // namespace tevra

@@ -36,7 +36,8 @@ class SerialPort {
 
     virtual bool setBaudRate(int baud) = 0;
     virtual int baudRate() const = 0;
-    // Returns false when the port does not take a value (a negative time-out).
+    // Returns false when the port does not take a value (a negative time-out). The
+    // time-outs may be set and read on one thread while another reads or writes.
     virtual bool setTimeouts(const SerialTimeouts& timeouts) = 0;
     virtual SerialTimeouts timeouts() const = 0;
 
@@ -44,6 +45,14 @@ class SerialPort {
     virtual bool purge() = 0;
     virtual int write(const uint8_t* data, int count) = 0;
     virtual int read(uint8_t* data, int count) = 0;
+    // Takes up to `max` bytes that have already arrived, without waiting and whatever the
+    // time-outs (they are not touched). A port that cannot tell what is waiting returns 0
+    // and leaves the bytes to read().
+    virtual int readWaiting(uint8_t* data, int max) {
+        (void)data;
+        (void)max;
+        return 0;
+    }
 
     // A line is unsettled when bytes of an exchange that was given up may still be on their
     // way: a reply that comes late, the rest of a sample stream that was cut, or whatever

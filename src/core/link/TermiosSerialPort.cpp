@@ -132,8 +132,14 @@ bool TermiosSerialPort::setTimeouts(const SerialTimeouts& timeouts) {
         timeouts.writeTotalConstant < 0) {
         return false;
     }
+    std::lock_guard<std::mutex> lock(timeoutsMutex_);
     timeouts_ = timeouts;
     return true;
+}
+
+SerialTimeouts TermiosSerialPort::timeouts() const {
+    std::lock_guard<std::mutex> lock(timeoutsMutex_);
+    return timeouts_;
 }
 
 bool TermiosSerialPort::purge() {
@@ -147,10 +153,10 @@ int TermiosSerialPort::write(const uint8_t* data, int count) {
     if (fd_ < 0 || count <= 0) {
         return 0;
     }
+    const SerialTimeouts t = timeouts();
     const int64_t deadline =
-        nowNs() + (static_cast<int64_t>(timeouts_.writeTotalMultiplier) * count +
-                   timeouts_.writeTotalConstant) *
-                      kNsPerMs;
+        nowNs() +
+        (static_cast<int64_t>(t.writeTotalMultiplier) * count + t.writeTotalConstant) * kNsPerMs;
     int done = 0;
     while (done < count) {
         const ssize_t r = ::write(fd_, data + done, static_cast<size_t>(count - done));
@@ -176,12 +182,12 @@ int TermiosSerialPort::read(uint8_t* data, int count) {
     if (fd_ < 0 || count <= 0) {
         return 0;
     }
+    const SerialTimeouts t = timeouts();
     const int64_t start = nowNs();
     const int64_t totalDeadline =
-        start + (static_cast<int64_t>(timeouts_.readTotalMultiplier) * count +
-                 timeouts_.readTotalConstant) *
-                    kNsPerMs;
-    const int64_t interval = static_cast<int64_t>(timeouts_.readInterval) * kNsPerMs;
+        start +
+        (static_cast<int64_t>(t.readTotalMultiplier) * count + t.readTotalConstant) * kNsPerMs;
+    const int64_t interval = static_cast<int64_t>(t.readInterval) * kNsPerMs;
     int got = 0;
     int64_t lastByte = 0;
     bool hungUp = false;
@@ -214,6 +220,26 @@ int TermiosSerialPort::read(uint8_t* data, int count) {
         // A hang-up may still leave bytes to read; the next empty read ends the call.
         hungUp = (ev & (POLLHUP | POLLERR)) != 0;
     }
+}
+
+int TermiosSerialPort::readWaiting(uint8_t* data, int max) {
+    if (fd_ < 0 || max <= 0) {
+        return 0;
+    }
+    int got = 0;
+    while (got < max) {
+        // Non-blocking with VMIN 0: an empty line reads as 0 bytes (or EAGAIN).
+        const ssize_t r = ::read(fd_, data + got, static_cast<size_t>(max - got));
+        if (r > 0) {
+            got += static_cast<int>(r);
+            continue;
+        }
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        break;
+    }
+    return got;
 }
 
 int TermiosSerialPort::settle(int quietMs, int limitMs) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <mutex>
+
 #include "link/SerialPort.h"
 
 namespace tevra {
@@ -19,7 +21,8 @@ namespace tevra {
 // ms and returns the number of bytes handed to the driver.
 // The device is taken for exclusive use while open (TIOCEXCL), like a serial port on the
 // systems the drives' tools come from. Not thread-safe: the link's transactions serialise
-// their use.
+// their use; only the time-out record is guarded, as the settings dialog reads and sets it
+// on the main thread while a capture thread may be reading.
 class TermiosSerialPort : public SerialPort {
   public:
     TermiosSerialPort() = default;
@@ -37,11 +40,12 @@ class TermiosSerialPort : public SerialPort {
     bool setBaudRate(int baud) override;
     int baudRate() const override { return baud_; }
     bool setTimeouts(const SerialTimeouts& timeouts) override;
-    SerialTimeouts timeouts() const override { return timeouts_; }
+    SerialTimeouts timeouts() const override;
 
     bool purge() override;
     int write(const uint8_t* data, int count) override;
     int read(uint8_t* data, int count) override;
+    int readWaiting(uint8_t* data, int max) override;
     int settle(int quietMs, int limitMs) override;
 
     // The file descriptor while open, else -1.
@@ -51,7 +55,8 @@ class TermiosSerialPort : public SerialPort {
     int fd_ = -1;
     QString device_;
     int baud_ = 57600;
-    SerialTimeouts timeouts_;
+    mutable std::mutex timeoutsMutex_;
+    SerialTimeouts timeouts_;  // guarded by timeoutsMutex_
 };
 
 }  // namespace tevra

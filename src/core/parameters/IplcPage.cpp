@@ -414,6 +414,9 @@ void IplcPage::writeGroup(const std::vector<IplcField>& group, bool eeprom) {
             return;
         }
     }
+    // The edits go out in order and the chain stops at the first one that was not written
+    // whole: the rest of a group is not sent after a failed word, and no success is shown
+    // once anything failed.
     for (size_t i = 0; i < group.size(); ++i) {
         const QString label = IplcFieldLabel(group[i]);
         const bool last = i + 1 == group.size();
@@ -422,16 +425,19 @@ void IplcPage::writeGroup(const std::vector<IplcField>& group, bool eeprom) {
             case IplcWriteResult::EepromFailed:
                 dialogs_.showMessage(Fill(TipMessages()[57], label), caption::error(),
                                      MessageIcon::Error);
-                break;
+                return;
             case IplcWriteResult::NotFound:
                 dialogs_.showMessage(Fill(TipMessages()[55], label), caption::error(),
                                      MessageIcon::Error);
-                break;
+                return;
             case IplcWriteResult::EepromOnlyWritten:
                 // Not written to RAM: the value takes effect at the next power-up.
                 dialogs_.showMessage(TipMessages()[28], caption::information(),
                                      MessageIcon::Information);
-                break;
+                return;
+            case IplcWriteResult::RefusedRange:
+            case IplcWriteResult::Declined:
+                return;
             case IplcWriteResult::RamWritten:
                 if (last) {
                     dialogs_.showMessage(TipMessages()[23], caption::information(),

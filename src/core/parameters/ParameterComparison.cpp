@@ -201,6 +201,48 @@ QString ComparisonText(const QVector<ParameterDifference>& differences, const QS
     return text;
 }
 
+std::optional<ParameterComparisonResult> CompareFileWithDrive(DriveLink& link, UserDialogs& dialogs,
+                                                              StatusProgress& progress,
+                                                              const ParameterList& listed,
+                                                              const TNoImportPr& barred,
+                                                              const QString& fileName) {
+    if (!link.isConnected()) {
+        dialogs.showMessage(TipMessages()[2], caption::error(), MessageIcon::Error);
+        return std::nullopt;
+    }
+    const ParameterWords fileWords = ReadBackupWords(IniFile(fileName));
+    progress.showStatus(QStringLiteral(u"读取驱动器参数..."));
+    progress.showProgressBar(static_cast<int>(listed.size()));
+    uint32_t failed = 0;
+    const std::optional<ParameterWords> driveWords =
+        ReadDriveWords(link, listed, &progress, &failed);
+    progress.hideProgressBar();
+    progress.closeStatus();
+    if (!driveWords) {
+        dialogs.showMessage(QStringLiteral(u"读取参数失败，参数号: ") + PrNumberText(failed),
+                            caption::error(), MessageIcon::Error);
+        return std::nullopt;
+    }
+    ParameterComparisonResult r;
+    r.leftFile = fileName;
+    r.leftTitle = QString::fromUtf16(kFileSideTitle);
+    r.rightTitle = QString::fromUtf16(kDriveSideTitle);
+    r.differences = CompareParameterWords(listed, fileWords, *driveWords, barred);
+    return r;
+}
+
+ParameterComparisonResult CompareFiles(const ParameterList& listed, const TNoImportPr& barred,
+                                       const QString& leftFile, const QString& rightFile) {
+    ParameterComparisonResult r;
+    r.leftFile = leftFile;
+    r.rightFile = rightFile;
+    r.leftTitle = QString::fromUtf16(kFirstFileSideTitle);
+    r.rightTitle = QString::fromUtf16(kSecondFileSideTitle);
+    r.differences = CompareParameterWords(listed, ReadBackupWords(IniFile(leftFile)),
+                                          ReadBackupWords(IniFile(rightFile)), barred);
+    return r;
+}
+
 DifferenceWriteResult WriteDifferences(DriveLink& link, UserDialogs& dialogs, bool administrator,
                                        const QVector<ParameterDifference>& chosen,
                                        bool eepromTarget) {

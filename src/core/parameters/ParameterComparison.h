@@ -94,6 +94,30 @@ inline constexpr char16_t kDriveSideTitle[] = u"驱动器值";
 inline constexpr char16_t kFirstFileSideTitle[] = u"文件1值";
 inline constexpr char16_t kSecondFileSideTitle[] = u"文件2值";
 
+// A comparison made from the parameter page.
+struct ParameterComparisonResult {
+    QString leftFile;
+    // Empty when the right side is the drive.
+    QString rightFile;
+    QString leftTitle;
+    QString rightTitle;
+    QVector<ParameterDifference> differences;
+
+    bool againstDrive() const { return rightFile.isEmpty(); }
+};
+
+// A backup file against the drive's RAM: the drive is read with the status window
+// ("读取驱动器参数..." and a bar over the parameters); a failed read ends the comparison
+// with the box "读取参数失败，参数号: XX" and gives nothing.
+std::optional<ParameterComparisonResult> CompareFileWithDrive(DriveLink& link, UserDialogs& dialogs,
+                                                              StatusProgress& progress,
+                                                              const ParameterList& listed,
+                                                              const TNoImportPr& barred,
+                                                              const QString& fileName);
+// Two backup files.
+ParameterComparisonResult CompareFiles(const ParameterList& listed, const TNoImportPr& barred,
+                                       const QString& leftFile, const QString& rightFile);
+
 // The outcome of writing chosen differences.
 struct DifferenceWriteResult {
     // The user refused (the range question) or a user's value was out of range: nothing

@@ -419,6 +419,37 @@ bool ParameterFileButtons::Import(const ParameterGridModel& grid, const TNoImpor
     return true;
 }
 
+std::optional<ParameterComparisonResult> ParameterFileButtons::Compare(const ParameterList& listed,
+                                                                       const TNoImportPr& barred) {
+    const bool connected = ctx.link.isConnected();
+    FileDialogRequest request;
+    request.title = connected ? QStringLiteral(u"比较参数 - 与驱动器比较的参数文件")
+                              : QStringLiteral(u"比较参数 - 第一个参数文件");
+    request.fileName = QStringLiteral("*.dpm");
+    request.filter = QStringLiteral(u"参数文件(*.dpm)|*.dpm|*.*|*.*");
+    request.defaultExtension = QStringLiteral(".dpm");
+    request.startFolder = PraOpenPath(config, ctx.folders);
+    const std::optional<QString> first = chooseDpmFile(request);
+    if (!first) {
+        return std::nullopt;
+    }
+    std::optional<ParameterComparisonResult> result;
+    if (connected) {
+        result = CompareFileWithDrive(ctx.link, ctx.dialogs, ctx.progress, listed, barred, *first);
+    } else {
+        request.title = QStringLiteral(u"比较参数 - 第二个参数文件");
+        const std::optional<QString> second = chooseDpmFile(request);
+        if (!second) {
+            return std::nullopt;
+        }
+        result = CompareFiles(listed, barred, *first, *second);
+    }
+    if (result) {
+        StorePraOpenPath(config, *first);
+    }
+    return result;
+}
+
 bool ParameterFileButtons::View(ParameterGridModel& grid, const DriveIdentityTexts& identity,
                                 ConfirmedFileIdentity& confirmed) {
     if (ctx.link.isConnected()) {

@@ -9,6 +9,7 @@
 
 #include "description/DriveDescription.h"
 #include "parameters/BackupFile.h"
+#include "parameters/ParameterComparison.h"
 #include "parameters/ParameterDetails.h"
 #include "parameters/ParameterImport.h"
 
@@ -173,6 +174,12 @@ struct ParameterFileButtons {
     // ViewParaBBtn "查看参数 &S".
     bool View(ParameterGridModel& grid, const DriveIdentityTexts& identity,
               ConfirmedFileIdentity& confirmed);
+
+    // CompParaBtn "比较参数 &D": connected, one backup file against the drive's RAM;
+    // offline, two backup files. `listed` are the parameters the grid lists. Nothing when a
+    // dialog was cancelled or the drive could not be read.
+    std::optional<ParameterComparisonResult> Compare(const ParameterList& listed,
+                                                     const TNoImportPr& barred);
 
   private:
     // Creates the start folder, asks for a file and adds the default extension; nothing

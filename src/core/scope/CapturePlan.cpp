@@ -6,23 +6,18 @@ namespace tevra {
 
 CapturePlan CapturePlan::make(const std::array<CaptureChannel, kWaveChannels>& channels) {
     CapturePlan plan;
-    // CH1 and CH2 are always considered; CH3 and CH4 only while fewer than four words are
-    // taken.
+    // CH1 and CH2 always fit; CH3 and CH4 only when their words still fit in the four slots.
     for (int ch = 0; ch < kWaveChannels; ++ch) {
-        if (ch >= 2 && plan.WordCount >= 4) {
-            break;
-        }
         const CaptureChannel& c = channels[ch];
         int words = sampleWords(c.SampleType);
-        if (!c.On || words == 0) {
+        if (!c.On || !c.SourceFound || words == 0 || plan.WordCount + words > 4) {
             continue;
         }
         plan.Mask |= uint8_t(1u << ch);
         plan.WordCount += words;
     }
 
-    // The slot list, and where each channel finds its words in a received sample. A 32-bit
-    // channel that meets the end of the list keeps only its low word.
+    // The slot list, and where each channel finds its words in a received sample.
     for (int ch = 0; ch < kWaveChannels && plan.SlotCount < 4; ++ch) {
         if (!plan.captures(ch)) {
             continue;

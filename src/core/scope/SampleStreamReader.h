@@ -11,10 +11,11 @@ namespace tevra {
 // port read of exactly bytesPerSample bytes per sample: a sample whose bytes do not all
 // arrive within the port's time-outs fails, and the bytes that did arrive are dropped.
 //
-// What has already arrived is taken in one read of up to kCapacity bytes (a read with zero
-// read time-outs returns at once with the bytes waiting), so a fast stream costs one system
-// call per many samples; only a sample that is not there yet waits, with the port's own
-// time-outs. Never reads past the bytes of the record. The buffer is allocated once.
+// What has already arrived is taken in one read of up to kCapacity bytes that does not
+// wait (SerialPort::readWaiting), so a fast stream costs one system call per many samples;
+// only a sample that is not there yet waits, with the port's own time-outs, which the
+// reader never changes. Never reads past the bytes of the record. The buffer is allocated
+// once.
 class SampleStreamReader {
   public:
     static constexpr int kCapacity = 64 * 1024;
@@ -27,8 +28,6 @@ class SampleStreamReader {
 
   private:
     SerialPort* port_ = nullptr;
-    SerialTimeouts waiting_;    // the port's time-outs
-    SerialTimeouts immediate_;  // the same with zero read time-outs
     int bytesPerSample_ = 0;
     int samplesLeft_ = 0;  // samples of the record not yet handed out (this one included)
     std::unique_ptr<uint8_t[]> buffer_;

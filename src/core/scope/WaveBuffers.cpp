@@ -11,4 +11,9 @@ void WaveBuffers::clearWave(int channel) {
     wave_[channel].fill(0);
 }
 
+void WaveBuffers::clearReceived(int channel) {
+    wave_[channel].fill(0);
+    bitSource_[channel].fill(0);
+}
+
 }  // namespace tevra

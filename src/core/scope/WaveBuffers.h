@@ -46,6 +46,9 @@ class WaveBuffers {
 
     // Sets every slot of the channel's WaveBuffer to 0.
     void clearWave(int channel);
+    // Sets every slot of the channel's WaveBuffer and BitSourceBuffer to 0 (a capture
+    // start: bit mode must not find the samples of an earlier capture).
+    void clearReceived(int channel);
 
     static uint32_t loadSlot(const uint32_t& slot) {
         return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(slot))

@@ -10,6 +10,7 @@
 #include "link/DriveLink.h"
 #include "scope/BitMode.h"
 #include "scope/SampleStreamReader.h"
+#include "scope/SampleType.h"
 #include "scope/Trigger.h"
 #include "scope/ValueFormat.h"
 #include "scope/WaveModel.h"
@@ -97,27 +98,48 @@ RunOutcome WaveCapture::Run(const WaveSourceCatalog& sources) {
     if (model_.ScreenCount <= 0) {
         model_.ScreenCount = 1;
     }
-    CompareHidden = true;
-    model_.ScrollOffset = 0;
     for (WaveChannel& c : model_.Channels) {
         ResolveSource(c, model_.SourceItems, sources);
     }
+    PendingInversionKeys = 0;
+    std::array<CaptureMark, kWaveChannels> marks{};
+    for (int ch = 0; ch < kWaveChannels; ++ch) {
+        marks[ch] = model_.Channels[ch].Mark;
+    }
+    worker_->Next = RecordSetup();
+    prepareRecord(worker_->Next);  // the first record's plan; marks the channels left out
+    if (worker_->Next.Plan.WordCount == 0) {
+        // Running would never record anything. Nothing changes; the message says why.
+        QString text = QStringLiteral("打开的通道都无法采集，请检查后再试！");
+        for (int ch = 0; ch < kWaveChannels; ++ch) {
+            WaveChannel& c = model_.Channels[ch];
+            if (c.isOn()) {
+                text +=
+                    QStringLiteral("\nCH%1 %2: ").arg(ch + 1).arg(c.ChannelName) +
+                    (c.Mark == CaptureMark::SourceNotFound ? QStringLiteral("信号源未找到")
+                                                           : QStringLiteral("数据类型不可采集"));
+            }
+            c.Mark = marks[ch];
+        }
+        dialogs_.showMessage(text, caption::information(), MessageIcon::Warning);
+        return RunOutcome::NothingToCapture;
+    }
+    CompareHidden = true;
+    model_.ScrollOffset = 0;
     model_.WaveModeFlags[0] = false;
     captureRunning_ = true;
+    // BitSourceBuffer too: bit mode re-derives the whole record from it.
     for (int ch = 0; ch < kWaveChannels; ++ch) {
         if (model_.Channels[ch].isOn()) {
-            model_.Buffers.clearWave(ch);
+            model_.Buffers.clearReceived(ch);
         }
     }
-    PendingInversionKeys = 0;
     CaptureContinue = true;
     model_.Trigger.History.clear();
     model_.DamagedRecords = 0;
     progress_.store(0, std::memory_order_release);
     recordLength_.store(model_.recordLength(), std::memory_order_relaxed);
     model_.HeldLength = model_.recordLength();
-    worker_->Next = RecordSetup();
-    prepareRecord(worker_->Next);
 
     thread_ = QThread::create([this] { threadBody(); });
     connect(thread_, &QThread::finished, this, [this] {
@@ -175,7 +197,8 @@ void WaveCapture::postToMain(std::function<void()> fn) {
 void WaveCapture::prepareRecord(RecordSetup& setup) {
     for (int ch = 0; ch < kWaveChannels; ++ch) {
         const WaveChannel& c = model_.Channels[ch];
-        setup.Channels[ch] = {c.isOn(), c.SampleType, c.SourceSlot, c.BitMode, c.BitNumber};
+        setup.Channels[ch] = {c.isOn(),      c.SampleType, c.SourceSlot,
+                              c.SourceFound, c.BitMode,    c.BitNumber};
         setup.AnyOn = setup.AnyOn || c.isOn();
     }
     setup.Connected = link_.isConnected();
@@ -183,6 +206,14 @@ void WaveCapture::prepareRecord(RecordSetup& setup) {
     setup.Plan = CapturePlan();
     if (setup.AnyOn && setup.Connected) {
         setup.Plan = CapturePlan::make(setup.Channels);
+        for (int ch = 0; ch < kWaveChannels; ++ch) {
+            WaveChannel& c = model_.Channels[ch];
+            if (!c.isOn() || setup.Plan.captures(ch)) {
+                c.Mark = CaptureMark::Captured;
+            } else {
+                c.Mark = c.SourceFound ? CaptureMark::NotCaptured : CaptureMark::SourceNotFound;
+            }
+        }
         if (setup.Plan.WordCount > 0) {
             uint32_t keys = PendingInversionKeys.exchange(0);
             if (keys != 0) {
@@ -234,10 +265,8 @@ void WaveCapture::threadBody() {
         progress_.store(uint64_t(record) << 32, std::memory_order_release);
         reader.beginRecord(link_.port(), plan.bytesPerSample(), setup.Length);
 
-        std::array<bool, kWaveChannels> on{};
         std::array<bool, kWaveChannels> store{};
         for (int ch = 0; ch < kWaveChannels; ++ch) {
-            on[ch] = setup.Channels[ch].On;
             store[ch] = plan.captures(ch);
         }
         const int limit = link_.waveCommErrMax.load();
@@ -264,10 +293,14 @@ void WaveCapture::threadBody() {
             } else {
                 const uint8_t* sample = reader.readSample();
                 if (sample) {
+                    // The bit-mode step only for a sample that arrived: after a short read
+                    // both buffers keep what the slot held.
                     for (int ch = 0; ch < kWaveChannels; ++ch) {
                         if (store[ch]) {
                             WaveBuffers::storeSlot(buffers.WaveBuffer(ch)[i],
                                                    plan.slotValue(sample, ch));
+                            const CaptureChannel& c = setup.Channels[ch];
+                            storeBitModeSlot(buffers, ch, i, c.BitMode, c.BitNumber);
                         }
                     }
                     if (failures != 0) {
@@ -293,20 +326,16 @@ void WaveCapture::threadBody() {
                 }
             }
 
-            for (int ch = 0; ch < kWaveChannels; ++ch) {
-                if (on[ch]) {
-                    const CaptureChannel& c = setup.Channels[ch];
-                    storeBitModeSlot(buffers, ch, i, c.BitMode, c.BitNumber);
-                }
-            }
             progress_.store((uint64_t(record) << 32) | uint32_t(i + 1), std::memory_order_release);
 
             if (trigger.Armed.load(std::memory_order_relaxed)) {
                 TriggerSnapshot s = trigger.snapshot();
                 if (s.Channel >= 1 && s.Channel <= kWaveChannels) {
                     uint32_t raw = buffers.WaveBuffer(s.Channel - 1)[i];
-                    if (TestTriggerSample(trigger.History, s.Edge, s.Threshold, raw,
-                                          setup.Channels[s.Channel - 1].SampleType)) {
+                    const CaptureChannel& c = setup.Channels[s.Channel - 1];
+                    // A channel in bit mode holds 0 or 1 whatever its type.
+                    const uint8_t type = c.BitMode ? uint8_t(sample_type::kUint16) : c.SampleType;
+                    if (TestTriggerSample(trigger.History, s.Edge, s.Threshold, raw, type)) {
                         CaptureContinue = false;
                         if (!triggerReported) {
                             triggerReported = true;

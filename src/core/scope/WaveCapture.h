@@ -51,6 +51,9 @@ enum class RunOutcome {
     AlreadyRunning,  // nothing happens
     NotConnected,    // message shown
     NoChannelOn,     // message shown
+    // No channel that is on can be captured (sources not found, types never captured):
+    // message shown, the channels are marked.
+    NothingToCapture,
 };
 
 // Progress of the running capture, published after every sample: the record (counted from
@@ -77,8 +80,9 @@ class WaveCapture : public QObject {
                 CaptureHost& host, UserDialogs& dialogs, QObject* parent = nullptr);
     ~WaveCapture() override;
 
-    // RunWaveBut / pmiRunWave. Checks, resolves the four sources, clears the buffers of the
-    // channels that are on and starts the thread.
+    // RunWaveBut / pmiRunWave. Checks, resolves the four sources, marks the channels that
+    // are on but left out of the capture, clears the buffers of the channels that are on and
+    // starts the thread.
     RunOutcome Run(const WaveSourceCatalog& sources);
     // StopWave / F2: the current record runs to its end, then the thread ends.
     void Stop();

@@ -46,6 +46,7 @@ void ApplyReceivedWave(WaveModel& model, const WaveFileData& file, const IniFile
             continue;
         }
         ch.SampleType = fc.SampleType;
+        ch.Mark = CaptureMark::Captured;  // the file's samples are data
         if (sameModel && fc.SourceIndex >= 0 && fc.SourceIndex < model.SourceItems.size()) {
             ch.SourceIndex = fc.SourceIndex;
         }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "scope/SampleType.h"
 #include "scope/TriggerState.h"
 #include "scope/WaveBuffers.h"
 
@@ -27,12 +28,23 @@ inline constexpr int kLengthItems = 80;
 // of the wave-start frame and the buffers.
 inline constexpr int kMaxScreenCount = 81;
 
+// What the last capture made of a channel that is on (set when Run starts and before each
+// record). A channel left out of the capture has no data in its buffer: it is marked in
+// the status bar and drawn without a trace.
+enum class CaptureMark : uint8_t {
+    Captured,        // recorded (or never captured: the buffer holds what it holds)
+    SourceNotFound,  // its source names no register of the register list
+    NotCaptured,     // its type is never captured, or its words do not fit in the frame
+};
+
 // One received channel (CH1..CH4).
 struct WaveChannel {
     int SourceIndex = 0;           // item of cmbWve1_n in WaveModel::SourceItems
     QString ChannelName;           // trimmed source text (ResolveSource)
     QString ChannelUnit;           // unit text of the source (ResolveSource)
     uint16_t SourceSlot = 0x8000;  // drive address of the first word; 0x8000 when not found
+    bool SourceFound = false;      // ResolveSource found the source's register
+    CaptureMark Mark = CaptureMark::Captured;
     uint8_t SampleType = 0;
     uint16_t ZeroLine = kZeroLineOff;  // y of the zero level; kZeroLineOff = off
     uint16_t ZeroLineBackup = 0;       // zero level restored by switchOn()
@@ -47,6 +59,12 @@ struct WaveChannel {
     QString IntegralUnit;
 
     bool isOn() const { return ZeroLine != kZeroLineOff; }
+    // The type WaveBuffer's slots are read with: in bit mode they hold single bits, shown
+    // as 0 and 1 whatever the source's type (an IQ15 or FLOAT32 reading of a bit would show
+    // 0.000031 or 1e-45).
+    uint8_t valueType() const { return BitMode ? sample_type::kUint16 : SampleType; }
+    // The channel is on and its buffer holds data to draw.
+    bool showsTrace() const { return isOn() && Mark == CaptureMark::Captured; }
     // The zero level as drawn: ZeroLine + 20 * ChannelShift.
     int zeroLevel() const { return int(ZeroLine) + 20 * int(ChannelShift); }
     void switchOn() {

@@ -45,6 +45,7 @@ void ResolveSource(WaveChannel& channel, const QStringList& sourceItems,
                    const WaveSourceCatalog& catalog) {
     channel.ChannelUnit.clear();
     channel.SourceSlot = 0x8000;
+    channel.SourceFound = false;
     channel.ChannelName = channel.SourceIndex >= 0 && channel.SourceIndex < sourceItems.size()
                               ? trimText(sourceItems[channel.SourceIndex])
                               : QString();
@@ -74,6 +75,7 @@ void ResolveSource(WaveChannel& channel, const QStringList& sourceItems,
     if (row >= 0) {
         if (std::optional<uint16_t> address = catalog.Registers->addressOf(row)) {
             channel.SourceSlot = *address;
+            channel.SourceFound = true;
         }
     }
 

@@ -27,8 +27,8 @@ QStringList waveSourceNames(const WaveSourceCatalog& catalog);
 // Sets the model's source items; a channel whose index is outside them gets 0.
 void fillWaveSources(WaveModel& model, const QStringList& names);
 
-// Fills ChannelName, ChannelUnit, SourceSlot, IntegralScale and IntegralUnit of the channel
-// from its selected source.
+// Fills ChannelName, ChannelUnit, SourceSlot, SourceFound, IntegralScale and IntegralUnit
+// of the channel from its selected source.
 void ResolveSource(WaveChannel& channel, const QStringList& sourceItems,
                    const WaveSourceCatalog& catalog);
 

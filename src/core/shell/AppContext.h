@@ -54,8 +54,10 @@ struct AppContext {
     std::function<std::unique_ptr<SerialPort>()> newSerialPort;
     std::function<QStringList()> listSerialPorts;
 
-    // The selected model's decoded description, as a line list.
+    // The selected model's decoded description, as a line list, and its file ("\Source\" +
+    // data file) for the errors of the sections read from it.
     QStringList modelLines;
+    QString modelFile;
     // The one register list of the selected model ([Register], and in DSP mode the
     // definitions of Source/reg28xx.mit after them): every page that looks a register up
     // (wave page, data-type dialog, monitor and debug pages) uses this object. Filled by

@@ -17,10 +17,6 @@ const QString kComSet = QStringLiteral("ComSet");
 const QString kFramConnect = QStringLiteral("framConnect");
 const QString kReadFailed = QStringLiteral(u"获取失败！");
 
-constexpr uint32_t kSerialNumberAddress = 0x520;
-constexpr uint32_t kInfoNumberFirst = 0x500;
-constexpr uint32_t kInfoNumberLast = 0x51D;
-
 void setSchedulerTimer(AppContext& ctx, bool enabled) {
     if (ctx.scheduler) {
         ctx.scheduler->setTimerEnabled(enabled);
@@ -230,27 +226,12 @@ DriveIdentity ReadDriveIdentity(DriveLink& link) {
 
     id.MachineIdLab = StationItemText(link.station());
 
-    uint16_t low = 0;
-    uint16_t high = 0;
-    if (link.ReadEepromWord(kSerialNumberAddress, low) &&
-        link.ReadEepromWord(kSerialNumberAddress + 2, high)) {
-        id.ProSeriNoLab = hexText(low & 0xFF, 2) + hexText(low >> 8, 2) + hexText(high & 0xFF, 2) +
-                          hexText(high >> 8, 2);
-    } else {
-        id.ProSeriNoLab = kReadFailed;
-    }
-
-    QByteArray info;
-    bool infoOk = true;
-    for (uint32_t address = kInfoNumberFirst; address <= kInfoNumberLast; ++address) {
-        uint16_t value = 0;
-        if (!link.ReadEepromByte(address, value)) {
-            infoOk = false;
-            break;
-        }
-        info += value == 0x00FF ? ' ' : static_cast<char>(value & 0xFF);
-    }
-    id.DriInfNumLab = infoOk ? trimText(fromGbk(info)) : kReadFailed;
+    const std::optional<QString> serial = ReadSerialNumberText(link);
+    id.ProSeriNoLab = serial.value_or(kReadFailed);
+    const std::optional<QString> info = ReadInformationNumberText(link);
+    id.DriInfNumLab = info.value_or(kReadFailed);
+    // Every write from now on is recorded with this drive's identity.
+    link.setDriveIdentity(info.value_or(QString()), serial.value_or(QString()));
     return id;
 }
 

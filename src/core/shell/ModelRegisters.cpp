@@ -6,7 +6,7 @@
 namespace tevra {
 
 std::optional<DescriptionError> LoadRegisterList(AppContext& ctx) {
-    auto section = ReadRegisterSection(ctx.modelLines);
+    auto section = ReadRegisterSection(ctx.modelLines, ctx.modelFile);
     if (!section.ok()) {
         ctx.registers.setRegisters({});
         return section.error();

@@ -57,6 +57,7 @@ ModelSwitchResult SwitchModel(AppContext& ctx, int index, StatusProgress& progre
         }
     };
     ctx.modelLines = snapshot->lines;
+    ctx.modelFile = snapshot->relativeName;
     step(QString());
     ctx.modelChange.run(*snapshot, step);
     progress.closeStatus();

@@ -34,6 +34,7 @@
 #include "parameters/TfrmBackupNote.h"
 #include "parameters/TfrmFind.h"
 #include "parameters/TfrmImportNote.h"
+#include "parameters/TfrmParaCompare.h"
 #include "parameters/ValueColumn.h"
 #include "parameters/ValueKeyFilter.h"
 #include "shell/AppContext.h"
@@ -270,6 +271,11 @@ void TframParameter::buildHintSide(QWidget* side) {
     BackupParaBtn_->setObjectName(QStringLiteral("BackupParaBtn"));
     ViewParaBBtn_ = new QPushButton(QStringLiteral(u"查看参数 &S"), side);
     ViewParaBBtn_->setObjectName(QStringLiteral("ViewParaBBtn"));
+    CompParaBtn_ = new QPushButton(QStringLiteral(u"比较参数 &D"), side);
+    CompParaBtn_->setObjectName(QStringLiteral("CompParaBtn"));
+    CompParaBtn_->setToolTip(
+        QStringLiteral(u"列出参数文件与驱动器（离线时与另一个参数文件）不同的参数"));
+    connect(CompParaBtn_, &QPushButton::clicked, this, &TframParameter::CompParaBtnClick);
     btnHelp1_ = new QPushButton(QStringLiteral(u"帮助"), side);
     btnHelp1_->setObjectName(QStringLiteral("btnHelp1"));
     btnHelp1_->hide();
@@ -281,6 +287,7 @@ void TframParameter::buildHintSide(QWidget* side) {
     files->addWidget(ImportParaBtn_);
     files->addWidget(BackupParaBtn_);
     files->addWidget(ViewParaBBtn_);
+    files->addWidget(CompParaBtn_);
     files->addWidget(btnHelp1_);
     layout->addLayout(files);
 
@@ -355,7 +362,7 @@ QWidget* TframParameter::buildIoPanel(QWidget* parent) {
 }
 
 void TframParameter::readEntries() {
-    auto section = ReadParameterSection(ctx_.modelLines);
+    auto section = ReadParameterSection(ctx_.modelLines, ctx_.modelFile);
     if (!section) {
         DialogsOf(ctx_).showMessage(section.error().toString(), caption::error(),
                                     MessageIcon::Error);
@@ -517,6 +524,49 @@ bool TframParameter::ViewParaBBtnClick() {
         ctx_.config.save();
     }
     return ok;
+}
+
+bool TframParameter::CompParaBtnClick() {
+    ParameterFileContext context{link(), DialogsOf(ctx_), *readFailures_, *status_, ctx_.folders};
+    const ParameterList listed = ListedParameters(page_->entries(), ctx_.AdministratorMode);
+    const std::optional<ParameterComparisonResult> result =
+        fileButtons(context).Compare(listed, ctx_.noImport);
+    if (!result) {
+        return false;
+    }
+    ctx_.config.save();
+    if (frmParaCompare_ == nullptr) {
+        frmParaCompare_ = new TfrmParaCompare(this);
+        frmParaCompare_->writeDifferences = [this](const QVector<ParameterDifference>& chosen,
+                                                   bool eeprom) {
+            const DifferenceWriteResult written =
+                WriteDifferences(link(), DialogsOf(ctx_), ctx_.AdministratorMode, chosen, eeprom);
+            if (written.written.isEmpty()) {
+                return;
+            }
+            for (uint16_t pr : written.written) {
+                for (int g = 1; g <= IoPanel::kGroups; ++g) {
+                    if (page_->io().GroupParameter(g) == pr) {
+                        page_->io().InversionReloadPending = true;
+                    }
+                }
+            }
+            page_->RequestRefresh();
+            // What is left to differ after the write.
+            const std::optional<ParameterComparisonResult> again =
+                CompareFileWithDrive(link(), DialogsOf(ctx_), *status_,
+                                     ListedParameters(page_->entries(), ctx_.AdministratorMode),
+                                     ctx_.noImport, frmParaCompare_->comparison().leftFile);
+            if (again) {
+                frmParaCompare_->showComparison(*again, eeprom);
+            }
+        };
+    }
+    frmParaCompare_->showComparison(*result,
+                                    page_->writeTarget() == ParameterPage::WriteTarget::Eeprom);
+    frmParaCompare_->show();
+    frmParaCompare_->raise();
+    return true;
 }
 
 void TframParameter::OpenFind() {

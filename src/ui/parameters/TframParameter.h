@@ -27,6 +27,7 @@ class ParameterStatusWindow;
 class TfrmBackupNote;
 class TfrmFind;
 class TfrmImportNote;
+class TfrmParaCompare;
 
 // The parameter page: the parameter grid sgPara with the description of the selected
 // parameter, the value boxes and the write button, the three file buttons, and the I/O
@@ -72,6 +73,9 @@ class TframParameter : public QWidget {
     bool BackupParaBtnClick();
     bool ImportParaBtnClick();
     bool ViewParaBBtnClick();
+    // CompParaBtn "比较参数 &D": a backup file against the drive, or two files offline.
+    bool CompParaBtnClick();
+    TfrmParaCompare* compareWindow() const { return frmParaCompare_; }
     void OpenFind();
     TfrmFind* findWindow() const { return frmFind_; }
 
@@ -129,6 +133,8 @@ class TframParameter : public QWidget {
     QPushButton* BackupParaBtn_ = nullptr;
     QPushButton* ViewParaBBtn_ = nullptr;
     QPushButton* btnHelp1_ = nullptr;
+    QPushButton* CompParaBtn_ = nullptr;
+    TfrmParaCompare* frmParaCompare_ = nullptr;
     std::array<QCheckBox*, 23> boxes_{};
     std::array<LampShape*, 23> lamps_{};
     LampShape* shpPulse_ = nullptr;

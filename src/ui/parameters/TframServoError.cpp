@@ -76,7 +76,7 @@ TframServoError::TframServoError(AppContext& ctx, QWidget* parent)
         }
     });
 
-    const auto section = ReadAlarmSection(ctx.modelLines);
+    const auto section = ReadAlarmSection(ctx.modelLines, ctx.modelFile);
     if (section) {
         page_->SetAlarms(*section);
     } else {

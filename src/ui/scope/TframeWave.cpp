@@ -84,6 +84,7 @@ TframeWave::TframeWave(AppContext& ctx, QWidget* parent)
     capture_ = std::make_unique<WaveCapture>(*model_, *ctx_.link, ctx_.CaptureRunning,
                                              static_cast<CaptureHost&>(*this), *dialogs, this);
 
+    readWaveEntries();
     loadSources();
     LoadWaveSettings(*model_, ctx_.config);
     ctx_.modelChange.add(ModelChangeListeners::Wave, QStringLiteral("wave page"), this,
@@ -139,13 +140,19 @@ TframeWave::~TframeWave() {
     }
 }
 
-void TframeWave::loadSources() {
-    if (!ctx_.AdministratorMode) {
-        if (auto waves = ReadWaveSections(ctx_.folders, protected_file::kSystemDescription);
-            waves.ok()) {
-            waveEntries_ = std::move(waves.value());
-        }
+void TframeWave::readWaveEntries() {
+    if (ctx_.AdministratorMode) {
+        return;
     }
+    auto waves = ReadWaveSections(ctx_.folders, protected_file::kSystemDescription);
+    if (waves.ok()) {
+        waveEntries_ = std::move(waves.value());
+    } else {
+        dialogs_->showMessage(waves.error().toString(), caption::error(), MessageIcon::Error);
+    }
+}
+
+void TframeWave::loadSources() {
     catalog_ = {ctx_.AdministratorMode, &waveEntries_, &ctx_.registers};
     fillWaveSources(*model_, waveSourceNames(catalog_));
 }
@@ -798,7 +805,8 @@ void TframeWave::RunWaveClick() {
     updating_ = false;
     if (capture_->Run(catalog_) == RunOutcome::Started) {
         setRunButtons(true);
-        redrawNow();
+        // The names pane shows at once the channels the capture leaves out.
+        RefreshWave();
     }
 }
 

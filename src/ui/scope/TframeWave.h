@@ -109,6 +109,9 @@ class TframeWave : public QWidget, public CaptureHost {
     // The find window's choice: the item without the combo's change action, the type of the
     // source with automatic data types.
     void selectSource(int channel, int index);
+    // The user-level wave sources ([Wave...] of the system description), read once at
+    // creation like the other system lists; a section that cannot be read is reported.
+    void readWaveEntries();
     void loadSources();
     void applyModelToControls();
 

@@ -40,16 +40,16 @@ void WaveRenderer::drawSpan(int x, int y0, int y1, uint32_t rgb) {
     }
 }
 
-void WaveRenderer::drawTrace(const std::array<int, plot::kColumns>& ys, int zeroLevel,
-                             bool inverted, const QColor& color, int columns) {
+void WaveRenderer::drawTrace(const std::array<int, plot::kColumns>& ys, const QColor& color,
+                             int columns) {
     if (columns <= 0) {
         return;
     }
     const uint32_t rgb = color.rgb();
-    int previous = plot::drawnY(ys[0], zeroLevel, inverted);
+    int previous = ys[0];
     drawSpan(0, previous, previous, rgb);
     for (int c = 1; c < columns; ++c) {
-        const int y = plot::drawnY(ys[c], zeroLevel, inverted);
+        const int y = ys[c];
         const int rise = y - previous;
         if (rise >= -1 && rise <= 1) {
             drawSpan(c, y, y, rgb);
@@ -163,15 +163,13 @@ const QImage& WaveRenderer::render(const WaveModel& model, const WaveTraces& tra
     const int received = std::clamp(receivedColumns, 0, plot::kWidth);
     for (int n = 0; n < plot::kChannels; ++n) {
         if (lines.compareShown(n, context)) {
-            drawTrace(traces.compare(n), lines.compareLevel(n), model.Compare[n].Inverted,
-                      toQColor(model.Compare[n].Color), plot::kWidth);
+            drawTrace(traces.compare(n), toQColor(model.Compare[n].Color), plot::kWidth);
         }
     }
     for (int n = 0; n < plot::kChannels; ++n) {
         const WaveChannel& ch = model.Channels[n];
-        if (ch.isOn()) {
-            drawTrace(traces.received(n), ch.zeroLevel(), ch.Inverted, toQColor(ch.Color),
-                      received);
+        if (ch.showsTrace()) {
+            drawTrace(traces.received(n), toQColor(ch.Color), received);
         }
     }
     for (const OverlayTrace& t : overlays) {

@@ -46,8 +46,8 @@ class WaveRenderer {
   private:
     void drawBackground(int32_t boardColor);
     // One trace of `columns` columns, and a vertical run of pixels of one column (clipped).
-    void drawTrace(const std::array<int, plot::kColumns>& ys, int zeroLevel, bool inverted,
-                   const QColor& color, int columns);
+    // ys are the y pixels as drawn (inversion already applied).
+    void drawTrace(const std::array<int, plot::kColumns>& ys, const QColor& color, int columns);
     void drawSpan(int x, int y0, int y1, uint32_t rgb);
     void drawOverlay(const OverlayTrace& trace);
 

@@ -131,6 +131,8 @@ QString LaunchOptions::versionLine() {
 
 void SetUpDriveLink(AppContext& ctx) {
     ctx.link = std::make_unique<DriveLink>(std::make_unique<TermiosSerialPort>());
+    // Every write to a drive goes to the program folder's write record.
+    ctx.link->setWriteRecord(std::make_shared<WriteRecord>(DriveWritesLogPath(ctx.folders)));
     ctx.newSerialPort = [] { return std::make_unique<TermiosSerialPort>(); };
     ctx.listSerialPorts = [] { return listSerialDevices(); };
 }

@@ -36,6 +36,7 @@ struct LaunchOptions {
 
 // Fills the link providers of the context: the drive link on a termios port, a fresh port
 // for port tests and the listing of the system's serial devices.
+// The link records every write in the write record of ctx.folders (set them first).
 void SetUpDriveLink(AppContext& ctx);
 
 // Creates the main window (its pages) and the shell's tool windows, in start-up order,

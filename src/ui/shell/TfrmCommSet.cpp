@@ -77,6 +77,15 @@ void TfrmCommSet::showEvent(QShowEvent* event) {
 }
 
 void TfrmCommSet::Confirm() {
+    if (ctx_.CaptureRunning.load()) {
+        // The capture thread reads the port with these time-outs: nothing is changed, and
+        // the dialog stays open for a confirm after the capture.
+        if (ctx_.dialogs) {
+            ctx_.dialogs->showMessage(TipMessages()[46], caption::information(),
+                                      MessageIcon::Information);
+        }
+        return;
+    }
     serial_timeouts::Texts texts;
     for (int i = 0; i < serial_timeouts::kCount; ++i) {
         texts[static_cast<size_t>(i)] = edits_[static_cast<size_t>(i)]->text();

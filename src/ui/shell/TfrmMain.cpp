@@ -50,6 +50,7 @@
 #include "shell/TfrmAbout.h"
 #include "shell/TfrmAutoExamCom.h"
 #include "shell/TfrmCommSet.h"
+#include "shell/TfrmDriveWrites.h"
 #include "shell/TfrmHelp.h"
 #include "shell/TfrmOptions.h"
 #include "shell/TfrmTool.h"
@@ -57,6 +58,7 @@
 #include "shell/TipMessages.h"
 #include "shell/UserDialogs.h"
 #include "shell/WindowPlacer.h"
+#include "shell/WriteRequester.h"
 #include "tools/MaintenanceTools.h"
 #include "tools/TframZeroDriftCorrection.h"
 #include "tools/TfrmZero.h"
@@ -216,6 +218,10 @@ TfrmMain::TfrmMain(AppContext& ctx, StartupProgress* progress)
         progress_->appendProgressDot();
     }
     ApplyPermission();
+    if (ctx_.link) {
+        // Writes no command names are recorded as asked by the page or window in use.
+        InstallWindowWriteRequester(*ctx_.link, this);
+    }
     qApp->installEventFilter(this);
     // Every dialog and tool window opens centred on this window or where it was saved.
     new WindowPlacer(this);
@@ -245,6 +251,8 @@ void TfrmMain::buildMenus() {
                                  QKeySequence(Qt::CTRL | Qt::Key_D));
     N3_ = makeAction(tools, "N3", QStringLiteral(u"零漂校正&"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     connect(N3_, &QAction::triggered, this, &TfrmMain::N3Click);
+    connect(makeAction(tools, "pmiDriveWrites", QStringLiteral(u"写入记录&")), &QAction::triggered,
+            this, [this] { ShowDriveWrites(); });
     pmiDeveloperTool_ = tools->addMenu(QStringLiteral(u"开发员工具&"));
     pmiDeveloperTool_->setObjectName(QStringLiteral("pmiDeveloperTool"));
     pmiDeveloperTool_->menuAction()->setObjectName(QStringLiteral("pmiDeveloperToolItem"));
@@ -374,6 +382,7 @@ void TfrmMain::LoadModelDescription() {
     const ModelDescription model =
         LoadSelectedModelDescription(ctx_.folders, ModelList(ctx_.folders));
     ctx_.modelLines = model.lines;
+    ctx_.modelFile = model.relativeName;
     // A missing or unnamed file leaves the description empty; a file that cannot be
     // decoded is reported.
     if (model.status == ModelDescription::Status::Unreadable) {
@@ -644,6 +653,16 @@ void TfrmMain::OpenHelp(int topicIndex) {
     if (ctx_.dialogs) {
         OpenHelpTopic(ctx_.folders, *ctx_.dialogs, HelpTopic(topicIndex), this);
     }
+}
+
+TfrmDriveWrites* TfrmMain::ShowDriveWrites() {
+    if (!frmDriveWrites_) {
+        frmDriveWrites_ = new TfrmDriveWrites(this, DriveWritesLogPath(ctx_.folders));
+    }
+    frmDriveWrites_->show();
+    frmDriveWrites_->raise();
+    frmDriveWrites_->Reload();
+    return frmDriveWrites_;
 }
 
 void TfrmMain::openModal(QWidget* dialog) {

@@ -31,6 +31,7 @@ class TframZeroDriftCorrection;
 class TfrmAbout;
 class TfrmAutoExamCom;
 class TfrmCommSet;
+class TfrmDriveWrites;
 class TfrmEncoder;
 class TfrmMoni;
 class TfrmOptions;
@@ -78,6 +79,8 @@ class TfrmMain : public QMainWindow {
     void setMenuAction(const QString& objectName, std::function<void()> action);
     // Runs after a correct developer-tool password enabled the developer tools.
     void EnableDeveloperTools();
+    // The write record viewer (工具 / 写入记录), created on first use.
+    TfrmDriveWrites* ShowDriveWrites();
 
     PollingScheduler& scheduler() { return *scheduler_; }
     PlatformTimer& timer2() { return timer2_; }
@@ -152,6 +155,7 @@ class TfrmMain : public QMainWindow {
     QMenu* pmiDeveloperTool_ = nullptr;
     QList<QAction*> developerItems_;
     QHash<QString, std::function<void()>> menuActions_;
+    TfrmDriveWrites* frmDriveWrites_ = nullptr;
 
     TframConnect* framConnect_ = nullptr;
     TframParameter* framParameter_ = nullptr;

@@ -49,7 +49,7 @@ TfrmCheckPara::TfrmCheckPara(AppContext& ctx, QWidget* tool)
     setObjectName(QStringLiteral("frmCheckPara"));
     setWindowTitle(QStringLiteral(u"参数校验"));
     setModal(false);
-    resize(640, 520);
+    resize(720, 480);
 
     auto* layout = new QVBoxLayout(this);
     CheckParaStrGrd_ = new QTableWidget(17, 7, this);

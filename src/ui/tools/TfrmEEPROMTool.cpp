@@ -53,7 +53,7 @@ TfrmEEPROMTool::TfrmEEPROMTool(AppContext& ctx, QWidget* parent)
     setWindowTitle(QStringLiteral(u"存储器工具"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setModal(false);
-    resize(860, 560);
+    resize(900, 600);
 
     auto* layout = new QHBoxLayout(this);
     EPROStrGrid_ = new QTableWidget(0, 9, this);

@@ -147,8 +147,11 @@ TfrmGain::TfrmGain(AppContext& ctx, QWidget* parent)
             [this] { RefreshService(); }, QStringLiteral("ShowDriveGainInfo"));
     }
     ctx_.settingsSavers.push_back([this] {
-        ctx_.config.writeInt(kUserEnactment, QStringLiteral("ModelCbBx_D"),
-                             ModelCbBx_D_->currentIndex());
+        // Without a gain file (or for a user) the combo is empty: the stored choice stays.
+        if (ModelCbBx_D_->currentIndex() >= 0) {
+            ctx_.config.writeInt(kUserEnactment, QStringLiteral("ModelCbBx_D"),
+                                 ModelCbBx_D_->currentIndex());
+        }
         ctx_.config.writeBool(kUserEnactment, QStringLiteral("AutoChBox"), AutoChBox_->isChecked());
     });
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "TestSupport.h"
+#include "debug/RegisterLookup.h"
 #include "description/ModelList.h"
 #include "description/ProtectedTextFile.h"
 #include "text/Gbk.h"
@@ -109,6 +110,37 @@ TEST_F(ModelFolder, SelectionIsWrittenBackKeepingTheRest) {
     EXPECT_EQ(again.selectedIndex(), 2);
     EXPECT_EQ(again.selectedModel(), QStringLiteral("M3"));
     EXPECT_EQ(again.names().size(), 3);
+}
+
+// Files copied from a system whose names ignore case keep whatever case they were given:
+// every name in the program folder is looked up without regard to case.
+TEST(ProgramFolderNames, AreLookedUpWithoutRegardToCase) {
+    test::ScratchDir program;
+    test::ScratchDir temp;
+    QDir(program.path()).mkpath(QStringLiteral("SOURCE"));
+    program.write(QStringLiteral("dritype.DAT"),
+                  "[DriverType]\r\nNumber=0\r\n0=M1\r\n[DataFile]\r\nM1=m1.ddt\r\n"
+                  "[Default]\r\nSelectModel=M1\r\n");
+    ASSERT_TRUE(writeProtectedFileBytes(program.file(QStringLiteral("SOURCE/M1.Ddt")),
+                                        "[Register]\r\nR0=0100%A%Int16%"));
+    program.write(QStringLiteral("SOURCE/REG28XX.MIT"),
+                  "head\r\n#define AdcResult *x*)0x0B00)\r\n");
+    const ProgramFolders folders(program.path(), temp.path());
+
+    EXPECT_TRUE(modelFileExists(folders, QStringLiteral("m1.ddt")));
+    auto loaded = LoadSelectedModelDescription(folders, ModelList(folders));
+    EXPECT_EQ(loaded.status, ModelDescription::Status::Loaded) << loaded.message.toStdString();
+    EXPECT_EQ(loaded.lines, (QStringList{"[Register]", "R0=0100%A%Int16%"}));
+    const QVector<RegisterRow> dsp = readDspRegisterRows(folders);
+    ASSERT_EQ(dsp.size(), 1);
+    EXPECT_EQ(dsp[0].Name, QStringLiteral("AdcResult"));
+
+    // A name found nowhere keeps its spelling from there on (a file to be created), inside
+    // the existing folder's spelling.
+    EXPECT_EQ(folders.programPath(QStringLiteral("\\Source\\New\\x.log")),
+              program.path() + QStringLiteral("/SOURCE/New/x.log"));
+    EXPECT_EQ(folders.programPath(QStringLiteral("PraSave\\")),
+              program.path() + QStringLiteral("/PraSave/"));
 }
 
 }  // namespace

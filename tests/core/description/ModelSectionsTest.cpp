@@ -186,10 +186,15 @@ TEST(RegisterSection, ReadsNumberNameAndType) {
     EXPECT_EQ((*r)[3].Name, QStringLiteral("Status"));
     EXPECT_EQ((*r)[3].TypeCode, 0);
 
-    auto bad = ReadRegisterSection(lines({"[Register]", "R0=0x10%Speed%Int16%"}));
-    ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.error().field, QStringLiteral("Number"));
-    EXPECT_EQ(bad.error().lineNumber, 2);
+    // The number is exactly the first four characters, all hexadecimal digits.
+    for (const char* line :
+         {"R0=0x10%Speed%Int16%", "R0=12  Name%Int16%", "R0=12%Name%Int16%", "R0=1%"}) {
+        auto bad = ReadRegisterSection(lines({"[Register]", line}), QStringLiteral("M1.ddt"));
+        ASSERT_FALSE(bad) << line;
+        EXPECT_EQ(bad.error().field, QStringLiteral("Number")) << line;
+        EXPECT_EQ(bad.error().lineNumber, 2) << line;
+        EXPECT_TRUE(bad.error().toString().contains(QString::fromUtf8(line))) << line;
+    }
 }
 
 TEST(WaveRegDefSection, ReadsMonitorEntriesWithDefaultCoefficient) {
@@ -199,9 +204,11 @@ TEST(WaveRegDefSection, ReadsMonitorEntriesWithDefaultCoefficient) {
         "2=0102:Torque*%*Torque*TQ*x",
         "ignored without colon",
         "3=0104:Bare",
+        "4=0100:Speed*rpm*motor speed",
+        "5=0101:Torque*%",
     }));
     ASSERT_TRUE(r) << r.error().toString().toStdString();
-    ASSERT_EQ(r->size(), 3);
+    ASSERT_EQ(r->size(), 5);
     const MonitorEntry& m = (*r)[0];
     EXPECT_EQ(m.Number, 0x100);
     EXPECT_EQ(m.Name, QStringLiteral("Speed"));
@@ -211,8 +218,18 @@ TEST(WaveRegDefSection, ReadsMonitorEntriesWithDefaultCoefficient) {
     EXPECT_EQ(m.Coefficient, 10);
     EXPECT_TRUE(m.RegisterName.isEmpty());
     EXPECT_EQ((*r)[1].Coefficient, 1);
-    EXPECT_EQ((*r)[2].Coefficient, 1);
-    EXPECT_TRUE((*r)[2].Name.isEmpty());
+    // A line with fewer than four "*" keeps the fields it has; the missing ones are empty.
+    const struct {
+        const char *name, *unit, *hint;
+    } shortLines[] = {{"Bare", "", ""}, {"Speed", "rpm", "motor speed"}, {"Torque", "%", ""}};
+    for (int k = 0; k < 3; ++k) {
+        const MonitorEntry& e = (*r)[2 + k];
+        EXPECT_EQ(e.Name, QString::fromUtf8(shortLines[k].name)) << k;
+        EXPECT_EQ(e.Unit, QString::fromUtf8(shortLines[k].unit)) << k;
+        EXPECT_EQ(e.Hint, QString::fromUtf8(shortLines[k].hint)) << k;
+        EXPECT_TRUE(e.Tag.isEmpty()) << k;
+        EXPECT_EQ(e.Coefficient, 1) << k;
+    }
 
     auto bad = ReadWaveRegDefSection(lines({"[WaveRegDefing]", "1=01G0:Speed*rpm*h*t*1"}));
     ASSERT_FALSE(bad);

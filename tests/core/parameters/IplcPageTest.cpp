@@ -256,7 +256,7 @@ TEST_F(IplcPageTest, SegmentWriteFailuresAndRefusals) {
     EXPECT_EQ(messages(), std::vector<int>{2});
 }
 
-TEST_F(IplcPageTest, GroupButtonsWriteEveryEditAndReportTheLast) {
+TEST_F(IplcPageTest, GroupButtonsWriteEveryEditAndStopAtTheFirstFailure) {
     IplcPage& p = page();
     p.setFieldText(IplcField::PulseCoefficient, "4");
     p.setFieldText(IplcField::TravelCoefficient, "5");
@@ -279,22 +279,35 @@ TEST_F(IplcPageTest, GroupButtonsWriteEveryEditAndReportTheLast) {
     EXPECT_TRUE(writes().empty());
     EXPECT_EQ(messages(), std::vector<int>{36});
 
-    // The 32-bit compensation travel goes out as a double word; a failure of the first
-    // edit is reported by name and the others are still written.
+    // The 32-bit compensation travel goes out as a double word.
     p.setFieldText(IplcField::OriginSpeed, "200");
     p.setFieldText(IplcField::OriginCompensation, "-100000");
     p.originTarget = Target::Ram;
-    drive().addFault({sim::FaultKind::NoReply, kWriteWord, sim::kForever, 0, uint32_t{0xB5}});
+    dialogs_.entries.clear();
+    p.WriteOriginParameters();
+    EXPECT_EQ(messages(), std::vector<int>{23});
+    EXPECT_EQ(drive().ram32(0xB8), static_cast<uint32_t>(-100000));
+
+    // A failed edit is reported by name, nothing after it is sent and no success follows:
+    // here the search speed fails, so compensation, Z pulses and low speed keep their values.
+    p.setFieldText(IplcField::OriginCompensation, "-7");
+    p.setFieldText(IplcField::OriginLowSpeed, "3");
+    drive().addFault({sim::FaultKind::NoReply, kWriteWord, sim::kForever, 0, uint32_t{0xB7}});
     dialogs_.entries.clear();
     drive().clearLog();
     p.WriteOriginParameters();
-    EXPECT_EQ(messages(), (std::vector<int>{57, 23}));
-    EXPECT_TRUE(dialogs_.entries.front().text.startsWith(QStringLiteral(u"寻原点模式")));
+    EXPECT_EQ(messages(), std::vector<int>{57});
+    EXPECT_TRUE(dialogs_.entries.front().text.startsWith(QStringLiteral(u"找原点电机速度")));
+    for (const Request& r : writes()) {
+        EXPECT_LT(r.address, 0xB8u) << "nothing after the failed edit";
+    }
     EXPECT_EQ(drive().ram32(0xB8), static_cast<uint32_t>(-100000));
     EXPECT_EQ(drive().ram(0xBB), 1);
+    EXPECT_TRUE(p.IplcOriginRefreshPending);
+    drive().clearFaults();
 
-    // A missing pulse coefficient entry: message 55 for it, the travel coefficient is
-    // still written.
+    // A missing pulse coefficient entry: message 55 for it, and the travel coefficient is
+    // not written after it.
     IplcParameterList without;
     for (const IplcParameterEntry& e : entries_) {
         if (!e.Name.contains(QStringLiteral(u"脉冲系数"))) {
@@ -304,10 +317,10 @@ TEST_F(IplcPageTest, GroupButtonsWriteEveryEditAndReportTheLast) {
     IplcPage& q = page(false, without);
     q.setFieldText(IplcField::TravelCoefficient, "9");
     dialogs_.entries.clear();
-    drive().clearFaults();
+    drive().clearLog();
     q.WriteSystemParameters();
-    EXPECT_EQ(messages(), (std::vector<int>{55, 23}));
-    EXPECT_EQ(drive().ram(0xB2), 9);
+    EXPECT_EQ(messages(), std::vector<int>{55});
+    EXPECT_TRUE(writes().empty());
 }
 
 TEST_F(IplcPageTest, ControlWordLoadsWritesAndReadsBack) {

@@ -43,13 +43,27 @@ TEST(CapturePlan, ChannelsWordsSlotsAndMode) {
          0x22,
          8,
          {0x100, 0x101, 0x200, 0x201}},
-        {"W reaches 5, CH3 keeps its low word",
+        {"a 32-bit CH3 that would be cut to its low word is left out",
          {kInt16, kInt32, kInt32, kOff},
-         0b0111,
-         5,
+         0b0011,
+         3,
          0x22,
          8,
-         {0x100, 0x200, 0x201, 0x300}},
+         {0x100, 0x200, 0x201}},
+        {"a 16-bit CH4 still fits after a left-out CH3",
+         {kInt16, kInt32, kInt32, kInt16},
+         0b1011,
+         4,
+         0x22,
+         8,
+         {0x100, 0x200, 0x201, 0x400}},
+        {"a 32-bit CH4 after three words is left out",
+         {kInt16, kInt16, kUint16, kFloat32},
+         0b0111,
+         3,
+         0x22,
+         8,
+         {0x100, 0x200, 0x300}},
         {"four 16-bit",
          {kInt16, kUint16, iq(3), uiq(15)},
          0b1111,
@@ -89,9 +103,22 @@ TEST(CapturePlan, ChannelsWordsSlotsAndMode) {
     }
 }
 
+TEST(CapturePlan, ChannelsWithoutASourceAreLeftOut) {
+    std::array<CaptureChannel, 4> channels = channelsFor({kInt32, kUint16, kInt16, kOff});
+    channels[0].SourceFound = false;
+    CapturePlan plan = CapturePlan::make(channels);
+    EXPECT_EQ(plan.Mask, 0b0110);
+    EXPECT_EQ(plan.WordCount, 2);
+    EXPECT_EQ(plan.Mode, 0x21);
+    EXPECT_EQ(plan.Slots[0], 0x200);
+    EXPECT_EQ(plan.Slots[1], 0x300);
+    channels[1].SourceFound = channels[2].SourceFound = false;
+    EXPECT_EQ(CapturePlan::make(channels).Mask, 0);
+}
+
 TEST(CapturePlan, HandsOutTheWordsOfOneSample) {
-    // CH1 INT16, CH2 INT32, CH3 INT32: 8 bytes; CH3 gets the last word only.
-    CapturePlan plan = CapturePlan::make(channelsFor({kInt16, kInt32, kInt32, kOff}));
+    // CH1 INT16, CH2 INT32, CH3 INT16: 8 bytes; the fourth word is ignored.
+    CapturePlan plan = CapturePlan::make(channelsFor({kInt16, kInt32, kInt16, kOff}));
     const uint8_t sample[8] = {0x01, 0x80, 0x34, 0x12, 0xCD, 0xAB, 0xEF, 0xBE};
     EXPECT_EQ(plan.slotValue(sample, 0), 0x8001u);  // zero-extended
     EXPECT_EQ(plan.slotValue(sample, 1), 0xABCD1234u);

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -257,8 +258,8 @@ TEST_F(WaveCaptureTest, StoresEverySampleAsTheDriveSentIt) {
         {"INT16 and INT32", {kInt16, kInt32, kOff, kOff}, 1, 2, {1, 2, -1, -1}, 0x18, 0x22},
         {"two 32-bit, CH3 left out", {kInt32, uiq(20), kInt16, kOff}, 1, 2, {2, 2, 0, -1},
          0x18, 0x22},
-        {"five words, CH3 low word only", {kInt16, kInt32, kUint32, kOff}, 3, 2, {1, 2, 1, -1},
-         0x18, 0x22},
+        {"CH3 32-bit would be cut: left out", {kInt16, kInt32, kUint32, kOff}, 3, 2,
+         {1, 2, 0, -1}, 0x18, 0x22},
         {"four channels, 64000 samples", {kInt16, kUint16, iq(15), uiq(3)}, 80, 2, {1, 1, 1, 1},
          0x18, 0x22},
     };
@@ -293,16 +294,63 @@ TEST_F(WaveCaptureTest, StoresEverySampleAsTheDriveSentIt) {
 
 TEST_F(WaveCaptureTest, FrameNamesTheResolvedSlots) {
     start();
-    setChannels({kInt16, kInt32, kInt32, kOff});
+    setChannels({kInt16, kInt32, kInt32, kInt16});
     host->afterRecord = [&](int) { capture->Stop(); };
     ASSERT_EQ(run(), RunOutcome::Started);
     runUntilFinished();
     std::vector<sim::WaveRecord> sent = sim->drive().waveRecords();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].slots, (std::array<uint16_t, 4>{0x0100, 0x0200, 0x0201, 0x0300}));
+    // CH3's two words do not fit after CH2's: left out whole; CH4's one word still fits.
+    EXPECT_EQ(sent[0].slots, (std::array<uint16_t, 4>{0x0100, 0x0200, 0x0201, 0x0400}));
     EXPECT_EQ(sent[0].sampleCount, 800);
     EXPECT_EQ(model.Channels[1].SourceSlot, 0x0200);
     EXPECT_EQ(model.Channels[3].SourceSlot, 0x0400);
+    EXPECT_EQ(model.Channels[2].Mark, CaptureMark::NotCaptured);
+    EXPECT_FALSE(model.Channels[2].showsTrace());
+    for (int ch : {0, 1, 3}) {
+        EXPECT_EQ(model.Channels[ch].Mark, CaptureMark::Captured) << ch;
+    }
+    expectRecordsAsSent({1, 2, 0, 1}, 800);
+}
+
+TEST_F(WaveCaptureTest, ChannelsLeftOutAreMarkedAndTheOthersCaptured) {
+    start();
+    setChannels({kInt16, kUint16, kOff, 70});
+    // CH2's source names no register: it is marked, left out of the frame, and the capture
+    // goes on for CH1. CH4's type is never captured.
+    directory.setRegisters(
+        {{kAddress[0], QStringLiteral("sigA"), 0}, {kAddress[3], QStringLiteral("sigD"), 0}});
+    host->afterRecord = [&](int) { capture->Stop(); };
+    ASSERT_EQ(run(), RunOutcome::Started);
+    EXPECT_EQ(model.Channels[0].Mark, CaptureMark::Captured);
+    EXPECT_EQ(model.Channels[1].Mark, CaptureMark::SourceNotFound);
+    EXPECT_EQ(model.Channels[3].Mark, CaptureMark::NotCaptured);
+    runUntilFinished();
+    std::vector<sim::WaveRecord> sent = sim->drive().waveRecords();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].mode, 0x20);
+    EXPECT_EQ(sent[0].slots[0], kAddress[0]);
+    expectRecordsAsSent({1, 0, -1, 0}, 800);
+    EXPECT_TRUE(dialogs.entries.empty());
+}
+
+TEST_F(WaveCaptureTest, RunIsRefusedWhenNoChannelThatIsOnCanBeCaptured) {
+    start();
+    setChannels({kUint16, 4, kOff, kOff});
+    directory.setRegisters({{kAddress[1], QStringLiteral("sigB"), 0}});  // no sigA
+    model.Channels[0].Mark = CaptureMark::NotCaptured;                   // from an earlier capture
+    EXPECT_EQ(run(), RunOutcome::NothingToCapture);
+    EXPECT_FALSE(captureRunning.load());
+    ASSERT_EQ(dialogs.entries.size(), 1u);
+    EXPECT_EQ(dialogs.entries[0].text,
+              QStringLiteral("打开的通道都无法采集，请检查后再试！\nCH1 sigA: 信号源未找到\n"
+                             "CH2 sigB: 数据类型不可采集"));
+    EXPECT_EQ(dialogs.entries[0].icon, MessageIcon::Warning);
+    // Nothing changed: no frame, buffers and marks as they were.
+    EXPECT_TRUE(sim->drive().waveRecords().empty());
+    EXPECT_EQ(model.Buffers.WaveBuffer(0)[5], kStale);
+    EXPECT_EQ(model.Channels[0].Mark, CaptureMark::NotCaptured);
+    EXPECT_EQ(model.Channels[1].Mark, CaptureMark::Captured);
 }
 
 TEST_F(WaveCaptureTest, StopFinishesTheCurrentRecord) {
@@ -472,6 +520,42 @@ TEST_F(WaveCaptureTest, BitModeKeepsTheRawSamples) {
     }
 }
 
+TEST_F(WaveCaptureTest, TimeOutsSetDuringARecordStay) {
+    SimDriveOptions options;
+    options.drive.streamAtSamplePeriod = true;
+    options.drive.samplePeriodNs = 100'000;  // 80 ms per record
+    start(options);
+    setChannels({kInt16, kOff, kOff, kOff});
+    SerialTimeouts changed = sim->link().port().timeouts();
+    changed.readInterval = 37;
+    changed.readTotalConstant = 41;
+    bool set = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        CaptureProgress p = capture->progress();
+        if (!set && p.Samples > 0 && p.Samples < 800) {  // in the middle of a record
+            set = sim->link().port().setTimeouts(changed);
+        }
+    });
+    poll.start(1);
+    int setAfter = -1;
+    host->afterRecord = [&](int done) {
+        if (set && setAfter < 0) {
+            setAfter = done;
+        }
+        if ((setAfter > 0 && done > setAfter) || done >= 50) {
+            capture->Stop();  // one whole record after the change
+        }
+    };
+    ASSERT_EQ(run(), RunOutcome::Started);
+    runUntilFinished();
+    poll.stop();
+    ASSERT_TRUE(set);
+    // The capture reads with the port's time-outs and never puts older ones back.
+    EXPECT_EQ(sim->link().port().timeouts(), changed);
+    expectRecordsAsSent({1, -1, -1, -1}, 800);
+}
+
 class WaveCaptureFailureTest : public WaveCaptureTest {
   protected:
     void SetUp() override {
@@ -516,6 +600,45 @@ TEST_F(WaveCaptureFailureTest, HundredShortReadsAreTolerated) {
     for (int i = 700; i < 800; ++i) {
         ASSERT_EQ(second[i], 0u);
     }
+}
+
+TEST_F(WaveCaptureFailureTest, ShortReadsKeepTheRawSlotsOfBitMode) {
+    model.Channels[0].BitMode = true;
+    model.Channels[0].BitNumber = 2;
+    model.Buffers.BitSourceBuffer(0).fill(kStale);  // an earlier capture's samples
+    std::vector<uint32_t> firstRaw;
+    host->afterRecord = [&](int done) {
+        if (done == 1) {
+            const WaveSlots& raw = model.Buffers.BitSourceBuffer(0);
+            firstRaw.assign(raw.begin(), raw.begin() + 800);
+            sim->drive().setStreamHaltAfter(700);  // the second record loses 100 samples
+        } else {
+            capture->Stop();
+        }
+    };
+    ASSERT_EQ(run(), RunOutcome::Started);
+    runUntilFinished();
+    ASSERT_EQ(sim->drive().waveRecords().size(), 2u);
+    EXPECT_GE(sim->link().LinkFailureCount.load(), 100);
+    const WaveSlots& raw = model.Buffers.BitSourceBuffer(0);
+    const WaveSlots& bits = model.Buffers.WaveBuffer(0);
+    ASSERT_EQ(firstRaw.size(), 800u);
+    for (int i = 0; i < 800; ++i) {
+        ASSERT_EQ(bits[i], (raw[i] >> 2) & 1u) << i;
+    }
+    // The slots the second record did not receive keep the first record's raw samples, not
+    // the bits extracted from them.
+    int mismatches = 0;
+    for (int i = 700; i < 800; ++i) {
+        mismatches += raw[i] != firstRaw[i];
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(
+        std::count_if(firstRaw.begin() + 700, firstRaw.end(), [](uint32_t v) { return v > 1; }),
+        50);
+    // Run cleared the rest of the earlier capture.
+    EXPECT_EQ(raw[800], 0u);
+    EXPECT_EQ(raw[kWaveSlots - 1], 0u);
 }
 
 TEST_F(WaveCaptureFailureTest, HundredAndOneShortReadsStopTheCapture) {

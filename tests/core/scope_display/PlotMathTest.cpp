@@ -10,7 +10,7 @@ using namespace tevra;
 TEST(ValueToPixel, RoundsTiesToEvenAndClampsOnlyAtTheTop) {
     // 2.5 divisions above a zero level of 260: 162.5 rounds to 162.
     EXPECT_EQ(plot::valueToPixel(2.5, 260, 1.0), 98);
-    EXPECT_EQ(plot::drawnY(98, 260, true), 422);
+    EXPECT_EQ(plot::valueToPixel(2.5, 260, 1.0, true), 422);
     EXPECT_EQ(plot::valueToPixel(3.5 / 65.0 * 1.0, 100, 1.0), 96);  // 3.5 → 4
     EXPECT_EQ(plot::valueToPixel(-1.0, 260, 0.5), 390);
     // Far above the plot: the top edge; far below: off the plot, but held in range.
@@ -21,6 +21,17 @@ TEST(ValueToPixel, RoundsTiesToEvenAndClampsOnlyAtTheTop) {
     EXPECT_EQ(plot::valueToPixel(0.0, 260, 0.0), 260);
     EXPECT_EQ(plot::valueToPixel(5.0, 260, 0.0), 0);
     EXPECT_EQ(plot::drawnZeroLevel(500, 3), 560);
+}
+
+TEST(ValueToPixel, AnInvertedTraceIsMirroredBeforeItIsClamped) {
+    // One unit per division: 5 units lie 325 pixels from zero, beyond the top edge. Mirrored
+    // first, the point lies 325 pixels below zero; clamped first, it would land at 2 × z.
+    EXPECT_EQ(plot::valueToPixel(5.0, 260, 1.0, true), 585);
+    EXPECT_EQ(plot::valueToPixel(5.0, 100, 1.0, true), 425);  // not 200
+    // Far below zero, mirrored above the plot: the top edge.
+    EXPECT_EQ(plot::valueToPixel(-5.0, 260, 1.0, true), 0);
+    EXPECT_EQ(plot::valueToPixel(1e9, 260, 1.0, true), plot::kLowestY);
+    EXPECT_EQ(plot::valueToPixel(0.0, 260, 0.0, true), 260);
 }
 
 TEST(ScrollRules, OffsetAndSlotsFollowThePalette) {

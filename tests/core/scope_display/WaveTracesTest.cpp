@@ -57,6 +57,20 @@ TEST(WaveTraces, ColumnsFollowScrollScreenCountAndPalette) {
     EXPECT_EQ(t.traces.compare(0)[3], 320);
 }
 
+TEST(WaveTraces, InvertedTracesAreMirroredThenClamped) {
+    Traces t;
+    t.model.Channels[0].Inverted = true;
+    t.model.Compare[0].Inverted = true;
+    t.traces.compute(0, 800, WaveShiftMode::Both, true);
+    // Slot 20: 130 pixels above 260, mirrored to 390; slot 100: 650 above, mirrored below the
+    // plot (not onto 2 × 260 = 520 as a point clamped at the top first would be).
+    EXPECT_EQ(t.traces.received(0)[20], 390);
+    EXPECT_EQ(t.traces.received(0)[100], 910);
+    // The compare value -100 lies 650 below its zero level 300: mirrored above, the top edge.
+    EXPECT_EQ(t.traces.compare(0)[100], 0);
+    EXPECT_EQ(t.traces.compare(0)[20], 170);
+}
+
 TEST(WaveTraces, ScrollingPastTheBuffersReadsEmptySlots) {
     Traces t;
     t.model.ScreenCount = 80;
@@ -100,4 +114,45 @@ TEST(WaveStatusTexts, AxisReadoutsAndIdleTexts) {
     EXPECT_EQ(texts.stapanImFleNm, QStringLiteral("文件名: "));
     EXPECT_EQ(texts.stapancWveDat, QStringLiteral("比较波形数据: "));
     EXPECT_EQ(texts.stapanIntDat, QStringLiteral("准      备"));
+}
+
+TEST(WaveStatusTexts, BitModeShowsZeroAndOneWhateverTheType) {
+    // Bit mode leaves single bits in WaveBuffer; read with the channel's own type they
+    // would show 0.000031 (IQ15) or about 1e-45 (FLOAT32).
+    for (uint8_t type : {sample_type::iq(15), sample_type::uiq(20), sample_type::kFloat32}) {
+        Traces t;
+        t.model.Channels[0].SampleType = type;
+        t.model.Channels[0].BitMode = true;
+        t.model.Buffers.WaveBuffer(0)[7] = 1;
+        t.model.MouseAxistX = 7;
+        WaveStatusTexts texts;
+        texts.updateAxisReadouts(t.model, t.traces, WaveShiftMode::Both, true);
+        EXPECT_EQ(texts.stapanrWveDat, QStringLiteral("W1=1")) << int(type);
+        t.traces.compute(0, 800, WaveShiftMode::Both, false);
+        EXPECT_EQ(t.traces.received(0)[7], 260 - 6);  // 6.5 pixels above zero, to even
+    }
+}
+
+TEST(WaveStatusTexts, ChannelsLeftOutOfTheCaptureAreMarkedWithoutATrace) {
+    Traces t;
+    for (int n = 1; n < 4; ++n) {
+        t.model.Channels[n].ZeroLineBackup = 211;
+        t.model.Channels[n].switchOn();
+    }
+    t.model.Channels[1].Mark = CaptureMark::SourceNotFound;
+    t.model.Channels[2].switchOff();
+    t.model.Channels[2].Mark = CaptureMark::NotCaptured;  // off: no name, no mark
+    t.model.Channels[3].Mark = CaptureMark::NotCaptured;
+    t.model.WaveModeFlags[1] = false;
+    t.model.MouseAxistX = 5;
+    WaveStatusTexts texts;
+    texts.updatePeriodicTexts(t.model, {"sigA", "sigB", "sigC", "sigD"});
+    EXPECT_EQ(texts.stapanImWveNm,
+              QStringLiteral("波形名称: W1=sigA W2=sigB(未找到) W4=sigD(未采集) "));
+    // No readout and no trace for the channels without data; their zero levels stay.
+    texts.updateAxisReadouts(t.model, t.traces, WaveShiftMode::Both, false);
+    EXPECT_EQ(texts.stapanrWveDat, QStringLiteral("W1=5"));
+    EXPECT_TRUE(t.model.Channels[0].showsTrace());
+    EXPECT_FALSE(t.model.Channels[1].showsTrace());
+    EXPECT_FALSE(t.model.Channels[3].showsTrace());
 }

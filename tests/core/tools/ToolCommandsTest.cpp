@@ -54,5 +54,32 @@ TEST_F(Programs, EepromDumpPrintsRowsAndStopsAtAFailedRead) {
     EXPECT_EQ(cli({QStringLiteral("eeprom-dump"), QStringLiteral("10000")}).exitCode, 2);
 }
 
+TEST_F(Programs, ZeroDriftAndVoltageCalibrationWriteWhatTheyComputed) {
+    Result r = cli({QStringLiteral("--yes"), QStringLiteral("zero-drift"),
+                    QStringLiteral(u"U相电流零漂"), QStringLiteral("--eeprom")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Pr0A = "))) << r.out.toStdString();
+    const QString ram = simCommand(QStringLiteral("ram A"));
+    EXPECT_EQ(simCommand(QStringLiteral("eeprom 1814")).section(' ', 3), ram.section(' ', 3));
+    const int offset = ram.section(' ', 3, 3).toInt();
+    EXPECT_GE(offset, 4);
+    EXPECT_LE(offset, 8);
+    EXPECT_EQ(cli({QStringLiteral("zero-drift"), QStringLiteral("nothing")}).exitCode, 2);
+
+    EXPECT_EQ(cli({QStringLiteral("voltage-cal"), QStringLiteral("100"), QStringLiteral("2000"),
+                   QStringLiteral("100"), QStringLiteral("3000")})
+                  .exitCode,
+              1);
+    r = cli({QStringLiteral("--yes"), QStringLiteral("voltage-cal"), QStringLiteral("3000"),
+             QStringLiteral("1906"), QStringLiteral("3300"), QStringLiteral("2094")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("coefficient 6536, zero 26")));
+    EXPECT_EQ(simCommand(QStringLiteral("ram 6")), QStringLiteral("ram 0006 = 6536 (0x1988)"));
+    EXPECT_EQ(simCommand(QStringLiteral("ram 4")), QStringLiteral("ram 0004 = 26 (0x001A)"));
+    // Without --eeprom the images keep the old values.
+    EXPECT_EQ(simCommand(QStringLiteral("eeprom C")),
+              QStringLiteral("eeprom 000C = 6500 (0x1964)"));
+}
+
 }  // namespace
 }  // namespace tevra

@@ -121,10 +121,11 @@ TEST(BackupRestore, TheCommandLineToolBacksUpAndRestoresTheSameWay) {
                 << "Pr " << std::hex << p;
         }
     }
-    // A drive that falls silent after the identity (5 requests), Pr 0 (barred), Pr 1 and 2
-    // (six requests each) and the three writes of Pr 3: the read-back of Pr 3 fails, the
-    // import stops there and says so in its exit code.
-    f.drive().setStopAfterRequests(20);
+    // A drive that falls silent after the identity (5 requests), the serial and information
+    // number read for the write record before the first write (2 + 30), Pr 0 (barred), Pr 1
+    // and 2 (six requests each) and the three writes of Pr 3: the read-back of Pr 3 fails,
+    // the import stops there and says so in its exit code.
+    f.drive().setStopAfterRequests(52);
     EXPECT_EQ(run({"import", file}), 1);
     EXPECT_EQ(readTextLines(ImportLogPath(f.ctx.folders)).value().back(),
               QStringLiteral(u"参数校验出错，导入失败，截止参数号：03。"));

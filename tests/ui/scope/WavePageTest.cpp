@@ -14,6 +14,7 @@
 #include "WavePageFixture.h"
 #include "debug/DataTypeSelection.h"
 #include "debug/TfrmDTSet.h"
+#include "description/ModelSnapshot.h"
 #include "scope/SampleType.h"
 #include "scope/TfrmBitWvSet.h"
 #include "scope/TfrmChnChse.h"
@@ -300,4 +301,27 @@ TEST(WavePage, ARangeWithoutAValueIsRefusedAndTheComboGoesBack) {
     range->setCurrentIndex(range->findText("0.005/div"));
     EXPECT_EQ(model.Channels[0].ValuePerDivision, 0.005);
     EXPECT_EQ(f.find<QLabel>("labCh1_1")->text(), QStringLiteral("CH1: 0.005 "));
+}
+
+// A [Wave...] section that cannot be read is reported once, with where it failed, when the
+// page is created; a model switch does not read it (nor report it) again.
+TEST(WavePage, AnUnreadableWaveSectionIsReportedOnce) {
+    WavePageFixture f;
+    QFile plain(sourceDir() + QStringLiteral("/demo/program/System/SysConfig.ddt.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    QByteArray text = plain.readAll();
+    const qsizetype at = text.indexOf("Coefficient=1");
+    ASSERT_GE(at, 0);
+    text.replace(at, 13, "Coefficient=x");
+    ASSERT_TRUE(writeProtectedFileBytes(f.dir.file(QStringLiteral("System/SysConfig.ddt")), text));
+
+    f.page();
+    ASSERT_EQ(f.dialogs.entries.size(), 1u);
+    const QString shown = f.dialogs.entries[0].text;
+    for (const char* part :
+         {"\\System\\SysConfig.ddt", "[Wave...]", "Coefficient=x", "field Coefficient"}) {
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(part))) << part << shown.toStdString();
+    }
+    f.ctx.modelChange.run(ModelSnapshot());
+    EXPECT_EQ(f.dialogs.entries.size(), 1u);
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "ShellUiSupport.h"
+#include "description/ProtectedTextFile.h"
 #include "parameters/TframParameter.h"
 #include "scope/TframeWave.h"
 #include "shell/BalloonHint.h"
@@ -57,6 +58,31 @@ TEST(MainWindow, CaptionSizeAndFirstPage) {
     EXPECT_FALSE(f.ctx.outputStatusRegister.Name.isEmpty());
     EXPECT_NE(f.ctx.io.XRegNumber, 0xFFFF);
     EXPECT_TRUE(f.dialogs.shown.empty());
+}
+
+// A [Register] line that cannot be read is reported once at start-up, naming the model
+// file, the section, the line and the field, whichever pages look registers up.
+TEST(MainWindow, AnUnreadableRegisterSectionIsReportedOnce) {
+    for (bool admin : {false, true}) {
+        SCOPED_TRACE(admin);
+        test::ShellFixture f;
+        QFile plain(test::sourceDir() + QStringLiteral("/demo/program/Source/TVD-A04.ddt.txt"));
+        ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+        QByteArray text = plain.readAll();
+        const qsizetype at = text.indexOf("=6F00%");
+        ASSERT_GE(at, 0);
+        text.replace(at, 6, "=6F  %");
+        ASSERT_TRUE(
+            writeProtectedFileBytes(f.dir.file(QStringLiteral("Source/TVD-A04.ddt")), text));
+        f.ctx.AdministratorMode = admin;
+        auto main = CreateWindows(f.ctx, nullptr);
+        ASSERT_EQ(f.dialogs.shown.size(), 1u);
+        const QString shown = f.dialogs.shown[0].text;
+        for (const char* part : {"\\Source\\TVD-A04.ddt", "[Register]", "=6F  %", "field Number"}) {
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(part))) << part << shown.toStdString();
+        }
+        main.reset();
+    }
 }
 
 TEST(MainWindow, PermissionLevelDecidesWhatIsShown) {
@@ -326,6 +352,18 @@ TEST(CommSetDialog, ConfirmReportsWhetherThePortTookTheValues) {
     dialog->edit(1)->setText(QStringLiteral("x"));
     dialog->Confirm();
     EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral(u"通信延时设置失败。"));
+    EXPECT_TRUE(dialog->isVisible());
+
+    // During a capture the confirm is refused: neither the port nor Config.ini change.
+    f.ctx.CaptureRunning = true;
+    dialog->edit(0)->setText(QStringLiteral("50"));
+    dialog->edit(1)->setText(QStringLiteral("20"));
+    dialog->Confirm();
+    f.ctx.CaptureRunning = false;
+    EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral(u"正在收取波形，请停止波形先。"));
+    EXPECT_EQ(f.ctx.link->port().timeouts().readInterval, 35);
+    EXPECT_EQ(f.savedConfig().readString("TimesOut1", "edtReadInterval1"), "35");
+    EXPECT_EQ(f.savedConfig().readString("TimesOut1", "edtReadTotalConstant1"), "x");
     EXPECT_TRUE(dialog->isVisible());
 }
 

@@ -71,6 +71,7 @@ TEST(EepromWindow, RepairUsesTheValuesAsReadWhateverTheBaseShownNow) {
     EXPECT_EQ(cell(grid, 0, 3), QStringLiteral("140A"));
     EXPECT_EQ(cell(grid, 0, 4), QStringLiteral("1234"));
     EXPECT_EQ(cell(grid, 1, 1), QStringLiteral("0042"));
+    test::saveScreenshot(check, QStringLiteral("tool-check-para"));
 
     // The base changes after the check: the grid follows, the repair writes what was read.
     test::find<QCheckBox>(check, "DecChkBox")->setChecked(true);
@@ -93,7 +94,6 @@ TEST(EepromWindow, RepairUsesTheValuesAsReadWhateverTheBaseShownNow) {
     check->ReadCheckoutParaBtnClick();
     check->CheckService();
     EXPECT_EQ(test::find<QLineEdit>(check, "FirstAdrLbldEdt")->text(), QStringLiteral("0"));
-    test::saveScreenshot(check, QStringLiteral("tool-check-para"));
 }
 
 TEST(EepromWindow, AdaptiveButtonsRememberTheirFiles) {

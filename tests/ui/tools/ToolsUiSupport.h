@@ -18,10 +18,10 @@ namespace tevra::test {
 // The program's windows as the administrator, connected to a simulated drive, with the
 // plain copies of the system files in the temporary folder (as the start-up check makes).
 struct ToolsFixture : ShellFixture {
-    ToolsFixture() {
+    explicit ToolsFixture(bool administrator = true) {
         EXPECT_TRUE(ExtractSystemPlainCopies(ctx.folders).ok());
-        ctx.AdministratorMode = true;
-        ctx.DeveloperToolPermission = true;
+        ctx.AdministratorMode = administrator;
+        ctx.DeveloperToolPermission = administrator;
         sim = std::make_unique<SimDrive>();
         ctx.link = sim->takeLink();
         ctx.link->setConnected(true);
@@ -46,7 +46,6 @@ inline void saveScreenshot(QWidget* window, const QString& name) {
         return;
     }
     window->show();
-    window->adjustSize();
     QApplication::processEvents();
     window->grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }

@@ -7,6 +7,18 @@
 
 namespace tevra {
 
+QString captureMarkText(CaptureMark mark) {
+    switch (mark) {
+        case CaptureMark::SourceNotFound:
+            return QStringLiteral("(未找到)");
+        case CaptureMark::NotCaptured:
+            return QStringLiteral("(未采集)");
+        case CaptureMark::Captured:
+            break;
+    }
+    return {};
+}
+
 void WaveStatusTexts::updateAxisReadouts(const WaveModel& model, const WaveTraces& traces,
                                          WaveShiftMode mode, bool captureRunning) {
     const int c = std::clamp(model.MouseAxistX, 0, plot::kColumns - 1);
@@ -14,7 +26,7 @@ void WaveStatusTexts::updateAxisReadouts(const WaveModel& model, const WaveTrace
     std::array<plot::ChannelReading, plot::kChannels> compare;
     for (int n = 0; n < plot::kChannels; ++n) {
         const WaveChannel& ch = model.Channels[n];
-        if (ch.isOn()) {
+        if (ch.showsTrace()) {
             received[n] = {true, traces.receivedValue(n, c, mode), ch.Inverted, ch.ChannelUnit};
         }
         if (model.Compare[n].isOn()) {
@@ -64,7 +76,8 @@ void WaveStatusTexts::updatePeriodicTexts(WaveModel& model, const QStringList& s
                 ch.ChannelName = sourceTexts[n];
             }
             if (ch.isOn()) {
-                names += QStringLiteral("W%1=").arg(n + 1) + ch.ChannelName + u' ';
+                names += QStringLiteral("W%1=").arg(n + 1) + ch.ChannelName +
+                         captureMarkText(ch.Mark) + u' ';
             }
         }
         stapanImWveNm = names;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 
 #include "scope/display/PlotGeometry.h"
 #include "scope/display/ScrollRules.h"
@@ -12,6 +13,11 @@ namespace tevra {
 
 class WaveModel;
 class WaveTraces;
+enum class CaptureMark : uint8_t;
+
+// What the wave names pane adds to a channel's name when the last capture left it out:
+// "(未找到)" for a source not found, "(未采集)" for a channel not captured, else nothing.
+QString captureMarkText(CaptureMark mark);
 
 // The texts of the status bars below the plot and of the scale labels beside the channel
 // buttons, named after the panes and labels that show them.
@@ -43,7 +49,8 @@ struct WaveStatusTexts {
     void updateMeasureReadout(const WaveModel& model);
     // The scale labels "CH1: 0.5 " and "    M: 60.8mS".
     void updateChannelLabels(const WaveModel& model);
-    // The periodic tick's name and idle texts; sourceTexts are the source combos' texts.
+    // The periodic tick's name and idle texts; sourceTexts are the source combos' texts. A
+    // channel that the last capture left out carries its mark after its name.
     void updatePeriodicTexts(WaveModel& model, const QStringList& sourceTexts);
     // After an import: "导入波形名称: W1.1=name .." for the channels that are on and
     // "文件名: " with the file's name.

@@ -10,10 +10,10 @@ namespace tevra {
 
 class WaveModel;
 
-// The y pixels of the traces, one per display column 0..800, computed from the sample
-// buffers: the sample a column shows (scroll and wave-shift palette), converted by the
-// channel's type and placed by its zero level and range. Drawing mirrors a point about the
-// zero level for an inverted channel (plot::drawnY).
+// The y pixels drawn for the traces, one per display column 0..800, computed from the
+// sample buffers: the sample a column shows (scroll and wave-shift palette), converted by
+// the channel's type and placed by its zero level and range, mirrored about the zero level
+// for an inverted channel (plot::valueToPixel).
 class WaveTraces {
   public:
     using Column = std::array<int, plot::kColumns>;
@@ -21,7 +21,8 @@ class WaveTraces {
     explicit WaveTraces(const WaveModel& model) : model_(model) {}
 
     // Computes columns first..last (clamped to 0..800) of every received channel that is
-    // on and, when `withCompare`, of every compare channel that is on.
+    // on and holds data (not left out of the last capture) and, when `withCompare`, of every
+    // compare channel that is on.
     void compute(int first, int last, WaveShiftMode mode, bool withCompare);
 
     const Column& received(int channel) const { return received_[channel]; }
