@@ -281,7 +281,8 @@ FigureChannel figureChannel(const WaveModel& model, int channel) {
 FigureResults ComputeFigures(const WaveModel& model, int mode, int step, WaveShiftMode shift) {
     FigureResults r;
     for (int n = 0; n < kWaveChannels; ++n) {
-        r.channelOn[n] = model.Channels[n].isOn();
+        // A channel left out of the capture holds no samples of its source: no figure.
+        r.channelOn[n] = model.Channels[n].showsTrace();
         if (!r.channelOn[n]) {
             r.texts[n] = QString();
         }

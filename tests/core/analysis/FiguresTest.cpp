@@ -151,7 +151,7 @@ TEST(Figures, OscillationAmplitudeAndFrequency) {
         QStringLiteral("120000    50HZ"));
 }
 
-// One tick: off channels emptied, the mode's texts, the pairs of mode 4.
+// One tick: off and left-out channels emptied, the mode's texts, the pairs of mode 4.
 TEST(Figures, RefreshForTheModelsChannels) {
     auto model = std::make_unique<WaveModel>();
     for (int n = 0; n < 4; ++n) {
@@ -179,6 +179,14 @@ TEST(Figures, RefreshForTheModelsChannels) {
     EXPECT_FALSE(osc.texts[3].has_value());
 
     EXPECT_FALSE(ComputeFigures(*model, -1, 1, WaveShiftMode::Both).texts[0].has_value());
+
+    // A channel that is on but was left out of the capture has no samples to figure.
+    model->Channels[2].Mark = CaptureMark::NotCaptured;
+    const FigureResults leftOut = ComputeFigures(*model, 1, 1, WaveShiftMode::Both);
+    EXPECT_FALSE(leftOut.channelOn[2]);
+    EXPECT_EQ(leftOut.texts[2], QString());
+    EXPECT_EQ(leftOut.texts[3], QStringLiteral("4"));
+    EXPECT_EQ(ComputeFigures(*model, 4, 3, WaveShiftMode::Both).texts[2], QString());
 }
 
 }  // namespace
