@@ -5,69 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTableView>
-#include <QTest>
 
-#include <functional>
-
-#include "TestSupport.h"
-#include "WidgetApp.h"
+#include "SessionFixture.h"
 #include "debug/DebugPage.h"
 #include "debug/TframDebug.h"
-#include "description/ProtectedTextFile.h"
-#include "shell/AppContext.h"
-#include "shell/DemoDrive.h"
-#include "shell/ProgramMain.h"
-#include "shell/QtUserDialogs.h"
-#include "shell/StartupCheck.h"
-#include "shell/TframConnect.h"
-#include "shell/TfrmMain.h"
 
 namespace tevra {
 namespace {
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-void copyTree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    for (const QFileInfo& fi :
-         QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (fi.isDir()) {
-            copyTree(fi.filePath(), to + u'/' + fi.fileName());
-        } else if (fi.fileName() != u"tevra" && !fi.fileName().startsWith(u"tevra-")) {
-            QFile::copy(fi.filePath(), to + u'/' + fi.fileName());
-        }
-    }
-}
-
-void screenshot(QWidget* widget, const char* name) {
-    const QString dir = qEnvironmentVariable("TEVRA_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        widget->grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
-    }
-}
 
 // "section/key=new (was old)" of every value that differs between two settings files.
 QStringList changedKeys(const IniFile& before, const IniFile& after) {
@@ -96,61 +45,25 @@ QStringList changedKeys(const IniFile& before, const IniFile& after) {
     return changed;
 }
 
-class DebugSession : public ::testing::Test {
+class DebugSession : public test::SessionTest {
   protected:
     void SetUp() override {
-        test::widgetApp();
-        if (!QFileInfo(DemoDrive::programPath(test::programDir())).isExecutable()) {
-            GTEST_SKIP() << "the simulated drive program is not built";
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        copyTree(test::programDir(), program_.path());
-        // The settings of a fresh installation (the build keeps the program folder's own).
-        const QString config = program_.file(QStringLiteral("Config.ini"));
-        QFile::remove(config);
-        ASSERT_TRUE(
-            QFile::copy(test::sourceDir() + QStringLiteral("/demo/program/Config.ini"), config));
-        QFile(config).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QString error;
-        ASSERT_TRUE(drive_.start(test::programDir(), 1, 115200, &error)) << error.toStdString();
         // The port of an earlier session, so that connecting changes no setting.
-        IniFile settings(config);
+        IniFile settings(configPath());
         settings.writeString(QStringLiteral("ComSet"), QStringLiteral("Port"), drive_.devicePath());
         ASSERT_TRUE(settings.save());
-        before_ = IniFile(config);
+        before_ = IniFile(configPath());
 
-        ctx_.folders = ProgramFolders(program_.path(), program_.path());
-        // The plain copies of the system files, as the start of the program makes them.
-        ASSERT_TRUE(
-            RunStartupCheck(ctx_.folders, [&](const QString& relative, const QString& plain) {
-                return ExtractProtectedFile(ctx_.folders, relative, plain).ok();
-            }).ok());
-        ctx_.config = IniFile(ctx_.folders.configIniPath());
-        ctx_.AdministratorMode = true;
-        dialogs_.setNonBlocking(true);
-        ctx_.dialogs = &dialogs_;
-        SetUpDriveLink(ctx_);
-        main_ = CreateWindows(ctx_, nullptr);
-        main_->ApplyLateSettings();
-        main_->resize(1180, 760);
-        main_->show();
-        TframConnect* page = main_->framConnect();
-        page->addPortItem(drive_.devicePath());
-        page->selectPort(drive_.devicePath());
-        page->LinkBut()->click();
-        ASSERT_TRUE(ctx_.link->isConnected());
+        ASSERT_NO_FATAL_FAILURE(openWindows(Role::Administrator, QSize(1180, 760)));
+        ASSERT_NO_FATAL_FAILURE(connect());
         main_->EnableDeveloperTools();
         main_->findChild<QPushButton*>(QStringLiteral("btnDebug"))->click();
         debug_ = main_->framDebug();
         ASSERT_TRUE(debug_->isVisible());
-    }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QMessageBox*>(w)) {
-                w->close();
-            }
-        }
-        main_.reset();
-        drive_.stop();
     }
 
     template <typename T>
@@ -181,12 +94,7 @@ class DebugSession : public ::testing::Test {
         return QStringLiteral("(not monitored)");
     }
 
-    test::ScratchDir program_;
-    DemoDrive drive_;
     IniFile before_;
-    AppContext ctx_;
-    QtUserDialogs dialogs_;
-    std::unique_ptr<TfrmMain> main_;
     TframDebug* debug_ = nullptr;
 };
 

@@ -8,25 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTest>
 
-#include <functional>
-
-#include "TestSupport.h"
-#include "WidgetApp.h"
-#include "description/ProtectedTextFile.h"
+#include "SessionFixture.h"
 #include "ini/IniFile.h"
 #include "parameters/AlarmPage.h"
 #include "parameters/EncoderDialog.h"
@@ -38,56 +25,12 @@
 #include "parameters/TfrmEncoder.h"
 #include "parameters/TfrmMoni.h"
 #include "parameters/TfrmSvoErr.h"
-#include "shell/AppContext.h"
-#include "shell/DemoDrive.h"
 #include "shell/LampShape.h"
 #include "shell/PollingScheduler.h"
-#include "shell/ProgramMain.h"
-#include "shell/QtUserDialogs.h"
-#include "shell/StartupCheck.h"
-#include "shell/TframConnect.h"
-#include "shell/TfrmMain.h"
 #include "shell/TipMessages.h"
 
 namespace tevra {
 namespace {
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-void screenshot(QWidget* widget, const char* name) {
-    const QString dir = qEnvironmentVariable("TEVRA_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        QCoreApplication::processEvents();
-        widget->grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
-    }
-}
-
-// A click as a user makes it (at `at`, or the middle): not so soon after the last one that
-// the two make a double click.
-void click(QWidget* w, QPoint at = QPoint()) {
-    ASSERT_NE(w, nullptr);
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
-}
-
-// A radio button takes clicks on its indicator and caption only, not on the blank space a
-// layout gives it beyond them.
-void clickRadio(QRadioButton* b) {
-    ASSERT_NE(b, nullptr);
-    click(b, QPoint(6, b->height() / 2));
-    EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
-}
 
 int RowOf(const ParameterGridModel& grid, const QString& key) {
     for (int r = 1; r < grid.gridRowCount(); ++r) {
@@ -98,91 +41,27 @@ int RowOf(const ParameterGridModel& grid, const QString& key) {
     return -1;
 }
 
-class LivePagesSession : public ::testing::Test {
+class LivePagesSession : public test::SessionTest {
   protected:
     void SetUp() override {
-        test::widgetApp();
-        if (!QFileInfo(DemoDrive::programPath(test::programDir())).isExecutable()) {
-            GTEST_SKIP() << "the simulated drive program is not built";
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        const QDir from(test::programDir());
-        for (const QString& sub : {QStringLiteral("System"), QStringLiteral("Source")}) {
-            QDir(program_.path()).mkpath(sub);
-            for (const QString& name : QDir(from.filePath(sub)).entryList(QDir::Files)) {
-                QFile::copy(from.filePath(sub + u'/' + name), program_.file(sub + u'/' + name));
-            }
-        }
-        QFile::copy(from.filePath(QStringLiteral("DriType.dat")),
-                    program_.file(QStringLiteral("DriType.dat")));
-        const QString config = program_.file(QStringLiteral("Config.ini"));
-        ASSERT_TRUE(
-            QFile::copy(test::sourceDir() + QStringLiteral("/demo/program/Config.ini"), config));
-        QFile(config).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QString error;
-        ASSERT_TRUE(drive_.start(test::programDir(), 1, 115200, &error)) << error.toStdString();
-
-        ctx_.folders = ProgramFolders(program_.path(), program_.path());
-        ASSERT_TRUE(
-            RunStartupCheck(ctx_.folders, [&](const QString& relative, const QString& plain) {
-                return ExtractProtectedFile(ctx_.folders, relative, plain).ok();
-            }).ok());
-        ctx_.config = IniFile(ctx_.folders.configIniPath());
-        ctx_.AdministratorMode = false;  // a new user
-        dialogs_.setNonBlocking(true);
-        ctx_.dialogs = &dialogs_;
-        SetUpDriveLink(ctx_);
-        main_ = CreateWindows(ctx_, nullptr);
-        main_->ApplyLateSettings();
-        main_->resize(1180, 760);
-        main_->show();
+        ASSERT_NO_FATAL_FAILURE(openWindows(Role::User, QSize(1180, 760)));  // a new user
         // The developer tools, as after the permission password.
         main_->EnableDeveloperTools();
         // One more service after the alarm service: counts the service ticks.
         main_->scheduler().registerService(
             PollingScheduler::EncoderRead, [] { return true; }, [this] { ++serviceTicks_; });
     }
-    void TearDown() override {
-        closeBoxes();
-        main_.reset();
-        drive_.stop();
-    }
 
-    void connect() {
-        TframConnect* page = main_->framConnect();
-        page->addPortItem(drive_.devicePath());
-        page->selectPort(drive_.devicePath());
-        page->LinkBut()->click();
-        ASSERT_TRUE(ctx_.link->isConnected());
-    }
-    void closeBoxes() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QMessageBox*>(w) && w->isVisible()) {
-                w->close();
-            }
-        }
-    }
-    // The messages shown since the last call, the boxes closed.
-    std::vector<QString> messages() {
-        std::vector<QString> out;
-        for (size_t i = seen_; i < dialogs_.shown.size(); ++i) {
-            out.push_back(dialogs_.shown[i].text);
-        }
-        seen_ = dialogs_.shown.size();
-        closeBoxes();
-        return out;
-    }
-    // Presses a button, as a user clicks it, and returns the messages it showed.
-    std::vector<QString> press(QWidget* in, const char* name) {
-        auto* button = in->findChild<QPushButton*>(QString::fromLatin1(name));
-        EXPECT_NE(button, nullptr) << name;
-        if (button == nullptr) {
-            return {};
-        }
-        EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
-        messages();
-        click(button);
-        QCoreApplication::processEvents();
-        return messages();
+    // A radio button takes clicks on its indicator and caption only, not on the blank space
+    // a layout gives it beyond them.
+    static void clickRadio(QRadioButton* b) {
+        ASSERT_NE(b, nullptr);
+        click(b, QPoint(6, b->height() / 2));
+        EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
     }
     // Waits for the next service tick to end.
     void nextServiceTick() {
@@ -200,12 +79,6 @@ class LivePagesSession : public ::testing::Test {
         return v;
     }
 
-    test::ScratchDir program_;
-    DemoDrive drive_;
-    AppContext ctx_;
-    QtUserDialogs dialogs_;
-    std::unique_ptr<TfrmMain> main_;
-    size_t seen_ = 0;
     int serviceTicks_ = 0;
 };
 
@@ -240,7 +113,7 @@ TEST_F(LivePagesSession, BeforeConnectingEveryButtonSaysWhy) {
 }
 
 TEST_F(LivePagesSession, MonitorAndAlarmsFollowTheDrive) {
-    connect();
+    ASSERT_NO_FATAL_FAILURE(connect());
     ASSERT_TRUE(main_->btnSystemStusClick());
     const ParameterGridModel& monitor = main_->framMonitor()->page().grid();
     const int volt = RowOf(monitor, QStringLiteral(u"母线电压"));
@@ -298,7 +171,7 @@ TEST_F(LivePagesSession, MonitorAndAlarmsFollowTheDrive) {
 
 TEST_F(LivePagesSession, IplcButtonsDoWhatTheySay) {
     ASSERT_TRUE(main_->btnLPCMClick());
-    connect();
+    ASSERT_NO_FATAL_FAILURE(connect());
     TframLPCM* page = main_->framLPCM();
     IplcPage& iplc = page->page();
     ASSERT_TRUE(waitUntil([&] {
@@ -371,7 +244,7 @@ TEST_F(LivePagesSession, IplcButtonsDoWhatTheySay) {
 }
 
 TEST_F(LivePagesSession, EncoderButtonsDoWhatTheySayWithAnEdpRoundTrip) {
-    connect();
+    ASSERT_NO_FATAL_FAILURE(connect());
     main_->findChild<QAction*>(QStringLiteral("pmiEncoder"))->trigger();
     TfrmEncoder* window = main_->frmEncoder();
     EncoderDialog& d = window->dialog();

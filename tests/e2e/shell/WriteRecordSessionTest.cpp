@@ -5,133 +5,37 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTableView>
-#include <QTest>
 
-#include <functional>
-
-#include "TestSupport.h"
-#include "WidgetApp.h"
-#include "description/ProtectedTextFile.h"
+#include "SessionFixture.h"
 #include "link/WriteRecord.h"
 #include "parameters/IplcPage.h"
 #include "parameters/TframLPCM.h"
-#include "shell/AppContext.h"
-#include "shell/DemoDrive.h"
-#include "shell/ProgramMain.h"
-#include "shell/QtUserDialogs.h"
-#include "shell/StartupCheck.h"
-#include "shell/TframConnect.h"
 #include "shell/TfrmDriveWrites.h"
-#include "shell/TfrmMain.h"
 #include "shell/TipMessages.h"
 
 namespace tevra {
 namespace {
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-class WriteRecordSession : public ::testing::Test {
+class WriteRecordSession : public test::SessionTest {
   protected:
     void SetUp() override {
-        test::widgetApp();
-        if (!QFileInfo(DemoDrive::programPath(test::programDir())).isExecutable()) {
-            GTEST_SKIP() << "the simulated drive program is not built";
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        const QDir from(test::programDir());
-        for (const QString& sub : {QStringLiteral("System"), QStringLiteral("Source")}) {
-            QDir(program_.path()).mkpath(sub);
-            for (const QString& name : QDir(from.filePath(sub)).entryList(QDir::Files)) {
-                QFile::copy(from.filePath(sub + u'/' + name), program_.file(sub + u'/' + name));
-            }
-        }
-        QFile::copy(from.filePath(QStringLiteral("DriType.dat")),
-                    program_.file(QStringLiteral("DriType.dat")));
-        const QString config = program_.file(QStringLiteral("Config.ini"));
-        ASSERT_TRUE(
-            QFile::copy(test::sourceDir() + QStringLiteral("/demo/program/Config.ini"), config));
-        QFile(config).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QString error;
-        ASSERT_TRUE(drive_.start(test::programDir(), 1, 115200, &error)) << error.toStdString();
-        ctx_.folders = ProgramFolders(program_.path(), program_.path());
-        ASSERT_TRUE(
-            RunStartupCheck(ctx_.folders, [&](const QString& relative, const QString& plain) {
-                return ExtractProtectedFile(ctx_.folders, relative, plain).ok();
-            }).ok());
-        ctx_.config = IniFile(ctx_.folders.configIniPath());
-        dialogs_.setNonBlocking(true);
-        ctx_.dialogs = &dialogs_;
-        SetUpDriveLink(ctx_);
-        main_ = CreateWindows(ctx_, nullptr);
-        main_->ApplyLateSettings();
-        main_->resize(1180, 760);
-        main_->show();
+        ASSERT_NO_FATAL_FAILURE(openWindows(Role::User, QSize(1180, 760)));
     }
-    void TearDown() override {
-        closeBoxes();
-        main_.reset();
-        drive_.stop();
-    }
-    void closeBoxes() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QMessageBox*>(w) && w->isVisible()) {
-                w->close();
-            }
-        }
-    }
-    std::vector<QString> press(QWidget* in, const char* name) {
-        auto* button = in->findChild<QPushButton*>(QString::fromLatin1(name));
-        EXPECT_NE(button, nullptr) << name;
-        if (!button) {
-            return {};
-        }
-        const size_t seen = dialogs_.shown.size();
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        std::vector<QString> out;
-        for (size_t i = seen; i < dialogs_.shown.size(); ++i) {
-            out.push_back(dialogs_.shown[i].text);
-        }
-        closeBoxes();
-        return out;
-    }
-
-    test::ScratchDir program_;
-    DemoDrive drive_;
-    AppContext ctx_;
-    QtUserDialogs dialogs_;
-    std::unique_ptr<TfrmMain> main_;
 };
 
 TEST_F(WriteRecordSession, ViewerListsEveryWriteWithItsOutcomeAndFiltersByDrive) {
     ASSERT_TRUE(main_->btnLPCMClick());
-    TframConnect* connect = main_->framConnect();
-    connect->addPortItem(drive_.devicePath());
-    connect->selectPort(drive_.devicePath());
-    connect->LinkBut()->click();
-    ASSERT_TRUE(ctx_.link->isConnected());
-    const QString serial = connect->findChild<QLabel*>(QStringLiteral("ProSeriNoLab"))->text();
-    const QString info = connect->findChild<QLabel*>(QStringLiteral("DriInfNumLab"))->text();
+    ASSERT_NO_FATAL_FAILURE(connect());
+    TframConnect* connection = main_->framConnect();
+    const QString serial = connection->findChild<QLabel*>(QStringLiteral("ProSeriNoLab"))->text();
+    const QString info = connection->findChild<QLabel*>(QStringLiteral("DriInfNumLab"))->text();
     ASSERT_EQ(serial.size(), 8) << serial.toStdString();
 
     TframLPCM* page = main_->framLPCM();
@@ -184,13 +88,8 @@ TEST_F(WriteRecordSession, ViewerListsEveryWriteWithItsOutcomeAndFiltersByDrive)
     EXPECT_EQ(viewer->findChild<QLabel*>(QStringLiteral("labCount"))->text(),
               QStringLiteral(u"共 %1 次写入，失败 1 次").arg(session));
 
-    const QString dir = qEnvironmentVariable("TEVRA_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        drives->setCurrentIndex(0);
-        QDir().mkpath(dir);
-        QCoreApplication::processEvents();
-        viewer->grab().save(dir + QStringLiteral("/drive-writes.png"));
-    }
+    drives->setCurrentIndex(0);
+    screenshot(viewer, "drive-writes");
 }
 
 }  // namespace
