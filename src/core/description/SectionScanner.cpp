@@ -76,7 +76,7 @@ DescriptionError SectionErrors::badNumber(qsizetype lineIndex, const QString& fi
 }
 
 std::optional<uint16_t> parseHexField16(QStringView text) {
-    auto v = parseHex32(QStringView(trimText(text)));
+    auto v = parseHex32(trimView(text));
     if (!v || *v > 0xFFFF) {
         return std::nullopt;
     }
@@ -84,7 +84,7 @@ std::optional<uint16_t> parseHexField16(QStringView text) {
 }
 
 std::optional<uint16_t> parseDecimalField16(QStringView text) {
-    auto v = parseInt64(QStringView(trimText(text)));
+    auto v = parseInt64(trimView(text));
     if (!v || *v < 0 || *v > 0xFFFF) {
         return std::nullopt;
     }
@@ -92,7 +92,7 @@ std::optional<uint16_t> parseDecimalField16(QStringView text) {
 }
 
 std::optional<int32_t> parseDecimalField32(QStringView text) {
-    return parseInt32(QStringView(trimText(text)));
+    return parseInt32(trimView(text));
 }
 
 QString takeField(QString& rest, QStringView delimiter) {

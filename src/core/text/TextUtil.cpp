@@ -5,15 +5,16 @@
 namespace tevra {
 
 QStringView trimView(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32) {
+    // Through the data pointer: every line of a file passes here.
+    const QChar* begin = text.data();
+    const QChar* end = begin + text.size();
+    while (begin < end && begin->unicode() <= 32) {
         ++begin;
     }
-    while (end > begin && text[end - 1].unicode() <= 32) {
+    while (end > begin && end[-1].unicode() <= 32) {
         --end;
     }
-    return text.sliced(begin, end - begin);
+    return QStringView(begin, end);
 }
 
 QString trimText(QStringView text) {

@@ -66,6 +66,29 @@ TEST(EncoderSection, ReadsEveryKeyAndHeadersWithoutKeys) {
     EXPECT_EQ(e[4].PrNumber, 0) << "a header that is no number";
 }
 
+TEST(EncoderSection, EveryOccurrenceOfTheKeyIsRemovedWhereverItStands) {
+    struct Case {
+        const char* line;
+        QString ParameterEntry::*field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Hint=a hint=b HINT=", &ParameterEntry::Description, "a b"},
+        {"xName=yNAME=z", &ParameterEntry::Name, "xyz"},
+        {"Name=Name=", &ParameterEntry::Name, ""},
+        {"EffectiveWay= 1 effectiveway=", &ParameterEntry::EffectMode, " 1 "},
+        {"Hint=Name=x", &ParameterEntry::Name, "Hint=x"},
+        {"==Hint==", &ParameterEntry::Description, "==="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto r = ReadEncoderDescription(lines({"[pr1]", c.line}));
+        ASSERT_TRUE(r.ok());
+        ASSERT_EQ(r->entries.size(), 1);
+        EXPECT_EQ(r->entries[0].*c.field, QString::fromUtf8(c.value));
+    }
+}
+
 TEST(EncoderSection, MalformedNumbersNameFileAndLineAndKeepTheOtherEntries) {
     struct Case {
         const char* line;
