@@ -3,8 +3,6 @@
 // Used by the window and end-to-end tests of the parameter page (they link tevra_ui).
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLayout>
 
@@ -28,20 +26,8 @@ class ParameterPageFixture {
   public:
     explicit ParameterPageFixture(bool administrator = false) {
         widgetApp();
-        const QDir program(programDir());
-        QDir(dir.path()).mkpath(QStringLiteral("System"));
-        QDir(dir.path()).mkpath(QStringLiteral("Source"));
+        EXPECT_TRUE(copyProgramDescriptions(dir));
         dir.write(QStringLiteral("Config.ini"), "[SystemSet]\r\n");
-        for (const QString& name :
-             {QStringLiteral("System/SysConfig.ddt"), QStringLiteral("System/Encoder.ddt"),
-              QStringLiteral("DriType.dat")}) {
-            QFile::copy(program.filePath(name), dir.file(name));
-        }
-        for (const QString& name :
-             QDir(program.filePath(QStringLiteral("Source"))).entryList(QDir::Files)) {
-            QFile::copy(program.filePath(QStringLiteral("Source/") + name),
-                        dir.file(QStringLiteral("Source/") + name));
-        }
         ctx.folders = ProgramFolders(dir.path(), dir.path());
         ctx.config = IniFile(ctx.folders.configIniPath());
         ctx.AdministratorMode = administrator;
