@@ -32,13 +32,7 @@ class MainWindowFixture {
         ctx.config = IniFile(ctx.folders.configIniPath());
         ctx.AdministratorMode = administrator;
         ctx.dialogs = &dialogs;
-        QString error;
-        model = sim::loadDriveModel(ctx.folders, QString(), &error);
-        EXPECT_TRUE(model.has_value()) << error.toStdString();
-        if (model) {
-            sim::applyDriveModel(sim.drive(), *model);
-            sim.drive().freezeLiveSampleIndex(0);
-        }
+        model = applySelectedModel(ctx.folders, sim.drive());
         ctx.link = sim.takeLink();
         main = CreateWindows(ctx, nullptr);
         main->scheduler().ScanTime = 0;

@@ -34,12 +34,8 @@ class ParameterPageFixture {
         ctx.modelLines = LoadSelectedModelDescription(ctx.folders, ModelList(ctx.folders)).lines;
         ctx.dialogs = &dialogs;
 
-        QString error;
-        model = sim::loadDriveModel(ctx.folders, QString(), &error);
-        EXPECT_TRUE(model.has_value()) << error.toStdString();
+        model = applySelectedModel(ctx.folders, sim.drive());
         if (model) {
-            sim::applyDriveModel(sim.drive(), *model);
-            sim.drive().freezeLiveSampleIndex(0);
             ctx.io.X0_4 = 0x80;
             ctx.io.X5_9 = 0x81;
             ctx.io.X10_14 = 0x82;
