@@ -3,8 +3,6 @@
 // The main window connected to a simulated drive in this process (tests that link tevra_ui).
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 
 #include <memory>
 
@@ -28,27 +26,13 @@ class MainWindowFixture {
   public:
     explicit MainWindowFixture(bool administrator = false) {
         widgetApp();
-        const QDir program(programDir());
-        for (const QString& sub : {QStringLiteral("System"), QStringLiteral("Source")}) {
-            QDir(dir.path()).mkpath(sub);
-            for (const QString& name : QDir(program.filePath(sub)).entryList(QDir::Files)) {
-                QFile::copy(program.filePath(sub + u'/' + name), dir.file(sub + u'/' + name));
-            }
-        }
-        QFile::copy(program.filePath(QStringLiteral("DriType.dat")),
-                    dir.file(QStringLiteral("DriType.dat")));
+        EXPECT_TRUE(copyProgramDescriptions(dir));
         dir.write(QStringLiteral("Config.ini"), "[SystemSet]\r\n");
         ctx.folders = ProgramFolders(dir.path(), dir.path());
         ctx.config = IniFile(ctx.folders.configIniPath());
         ctx.AdministratorMode = administrator;
         ctx.dialogs = &dialogs;
-        QString error;
-        model = sim::loadDriveModel(ctx.folders, QString(), &error);
-        EXPECT_TRUE(model.has_value()) << error.toStdString();
-        if (model) {
-            sim::applyDriveModel(sim.drive(), *model);
-            sim.drive().freezeLiveSampleIndex(0);
-        }
+        model = applySelectedModel(ctx.folders, sim.drive());
         ctx.link = sim.takeLink();
         main = CreateWindows(ctx, nullptr);
         main->scheduler().ScanTime = 0;

@@ -3,8 +3,6 @@
 // Used by the window and end-to-end tests of the parameter page (they link tevra_ui).
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLayout>
 
@@ -28,32 +26,16 @@ class ParameterPageFixture {
   public:
     explicit ParameterPageFixture(bool administrator = false) {
         widgetApp();
-        const QDir program(programDir());
-        QDir(dir.path()).mkpath(QStringLiteral("System"));
-        QDir(dir.path()).mkpath(QStringLiteral("Source"));
+        EXPECT_TRUE(copyProgramDescriptions(dir));
         dir.write(QStringLiteral("Config.ini"), "[SystemSet]\r\n");
-        for (const QString& name :
-             {QStringLiteral("System/SysConfig.ddt"), QStringLiteral("System/Encoder.ddt"),
-              QStringLiteral("DriType.dat")}) {
-            QFile::copy(program.filePath(name), dir.file(name));
-        }
-        for (const QString& name :
-             QDir(program.filePath(QStringLiteral("Source"))).entryList(QDir::Files)) {
-            QFile::copy(program.filePath(QStringLiteral("Source/") + name),
-                        dir.file(QStringLiteral("Source/") + name));
-        }
         ctx.folders = ProgramFolders(dir.path(), dir.path());
         ctx.config = IniFile(ctx.folders.configIniPath());
         ctx.AdministratorMode = administrator;
         ctx.modelLines = LoadSelectedModelDescription(ctx.folders, ModelList(ctx.folders)).lines;
         ctx.dialogs = &dialogs;
 
-        QString error;
-        model = sim::loadDriveModel(ctx.folders, QString(), &error);
-        EXPECT_TRUE(model.has_value()) << error.toStdString();
+        model = applySelectedModel(ctx.folders, sim.drive());
         if (model) {
-            sim::applyDriveModel(sim.drive(), *model);
-            sim.drive().freezeLiveSampleIndex(0);
             ctx.io.X0_4 = 0x80;
             ctx.io.X5_9 = 0x81;
             ctx.io.X10_14 = 0x82;

@@ -52,17 +52,7 @@ class SessionTest : public ::testing::Test {
         if (!QFileInfo(DemoDrive::programPath(programDir())).isExecutable()) {
             GTEST_SKIP() << "the simulated drive program is not built";
         }
-        const QDir from(programDir());
-        for (const QString& sub : {QStringLiteral("System"), QStringLiteral("Source")}) {
-            QDir(program_.path()).mkpath(sub);
-            for (const QString& name : QDir(from.filePath(sub)).entryList(QDir::Files)) {
-                const QString file = sub + u'/' + name;
-                ASSERT_TRUE(QFile::copy(from.filePath(file), program_.file(file)))
-                    << file.toStdString();
-            }
-        }
-        ASSERT_TRUE(QFile::copy(from.filePath(QStringLiteral("DriType.dat")),
-                                program_.file(QStringLiteral("DriType.dat"))));
+        ASSERT_TRUE(copyProgramDescriptions(program_));
         // The build's own Config.ini keeps what a run from the build tree saved.
         ASSERT_TRUE(
             QFile::copy(sourceDir() + QStringLiteral("/demo/program/Config.ini"), configPath()));

@@ -56,6 +56,18 @@ std::unique_ptr<DriveLink> SimDrive::openLink(int baud, uint8_t station) const {
     return link;
 }
 
+std::optional<sim::DriveModel> applySelectedModel(const ProgramFolders& folders,
+                                                  sim::SimulatedDrive& drive) {
+    QString error;
+    std::optional<sim::DriveModel> model = sim::loadDriveModel(folders, QString(), &error);
+    EXPECT_TRUE(model.has_value()) << error.toStdString();
+    if (model) {
+        sim::applyDriveModel(drive, *model);
+        drive.freezeLiveSampleIndex(0);
+    }
+    return model;
+}
+
 void SimDriveTest::SetUp() {
     sim_ = std::make_unique<SimDrive>(options());
 }

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "DriveModel.h"
 #include "SimulatedDrive.h"
 #include "link/DriveLink.h"
 #include "link/SerialPort.h"
@@ -52,6 +54,11 @@ class SimDrive {
     std::unique_ptr<sim::SimulatedDrive> drive_;
     std::unique_ptr<DriveLink> link_;
 };
+
+// Sets `drive` up as the model selected in the program folder, its live values held at the
+// first sample; fails the test when the model cannot be read.
+std::optional<sim::DriveModel> applySelectedModel(const ProgramFolders& folders,
+                                                  sim::SimulatedDrive& drive);
 
 // A gtest fixture with one SimDrive per test. Override options() to change the set-up.
 class SimDriveTest : public ::testing::Test {

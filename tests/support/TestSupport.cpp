@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <QDir>
 #include <QFile>
 
 namespace tevra::test {
@@ -24,6 +27,25 @@ void ScratchDir::write(const QString& name, const QByteArray& bytes) const {
 QByteArray ScratchDir::read(const QString& name) const {
     QFile f(file(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool copyProgramDescriptions(const ScratchDir& dir) {
+    const QDir from(programDir());
+    QStringList files{QStringLiteral("DriType.dat")};
+    for (const QString& sub : {QStringLiteral("System"), QStringLiteral("Source")}) {
+        QDir(dir.path()).mkpath(sub);
+        for (const QString& name : QDir(from.filePath(sub)).entryList(QDir::Files)) {
+            files << sub + u'/' + name;
+        }
+    }
+    bool ok = true;
+    for (const QString& file : files) {
+        if (!QFile::copy(from.filePath(file), dir.file(file))) {
+            ADD_FAILURE() << "cannot copy " << file.toStdString() << " of the program folder";
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 void RecordingDialogs::showMessage(const QString& text, const QString& caption, MessageIcon icon) {

@@ -29,6 +29,11 @@ class ScratchDir {
     QTemporaryDir dir_;
 };
 
+// Lays out in `dir` the descriptions of the build's program folder: System/, Source/ and
+// DriType.dat (not its programs, Help/, Log/ or Config.ini). Fails the test and returns false
+// when a file cannot be copied.
+bool copyProgramDescriptions(const ScratchDir& dir);
+
 // Records every message and question; questions are answered from a queue (Yes when the
 // queue is empty unless defaultAnswer says otherwise).
 class RecordingDialogs : public UserDialogs {

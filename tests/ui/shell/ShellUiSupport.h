@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QWidget>
 
 #include <memory>
@@ -22,19 +20,7 @@ struct ShellFixture {
         widgetApp();
         dir.write(QStringLiteral("Config.ini"), configIni);
         // The demo description of the build's program folder.
-        QDir(dir.path()).mkpath(QStringLiteral("System"));
-        QDir(dir.path()).mkpath(QStringLiteral("Source"));
-        const QDir program(programDir());
-        for (const QString& name :
-             {QStringLiteral("System/SysConfig.ddt"), QStringLiteral("System/Gain.ddt"),
-              QStringLiteral("DriType.dat")}) {
-            QFile::copy(program.filePath(name), dir.file(name));
-        }
-        for (const QString& name :
-             QDir(program.filePath(QStringLiteral("Source"))).entryList(QDir::Files)) {
-            QFile::copy(program.filePath(QStringLiteral("Source/") + name),
-                        dir.file(QStringLiteral("Source/") + name));
-        }
+        EXPECT_TRUE(copyProgramDescriptions(dir));
         ctx.folders = ProgramFolders(dir.path(), dir.path());
         ctx.config = IniFile(ctx.folders.configIniPath());
         ctx.link = std::make_unique<DriveLink>(std::make_unique<TermiosSerialPort>());
