@@ -18,6 +18,10 @@ namespace {
 constexpr int kFieldCount = 8;
 
 QString oneLine(QString field) {
+    // Most fields hold none: they are kept as they are, without a copy.
+    if (!field.contains(u'\t') && !field.contains(u'\r') && !field.contains(u'\n')) {
+        return field;
+    }
     for (QChar& c : field) {
         if (c == u'\t' || c == u'\r' || c == u'\n') {
             c = u' ';
@@ -36,7 +40,12 @@ QString WriteRecordLine(const WriteRecordEntry& e) {
     const QString fields[kFieldCount] = {
         e.time,        e.informationNumber, e.serialNumber, e.requester,
         e.transaction, e.address,           e.value,        e.outcome};
+    qsizetype size = kFieldCount - 1;
+    for (const QString& f : fields) {
+        size += f.size();
+    }
     QString line;
+    line.reserve(size);
     for (int i = 0; i < kFieldCount; ++i) {
         if (i > 0) {
             line += u'\t';
@@ -47,13 +56,26 @@ QString WriteRecordLine(const WriteRecordEntry& e) {
 }
 
 std::optional<WriteRecordEntry> ParseWriteRecordLine(const QString& line) {
-    if (line.trimmed().isEmpty()) {
+    if (QStringView(line).trimmed().isEmpty()) {
         return std::nullopt;
     }
-    const QStringList parts = line.split(u'\t');
-    auto field = [&](int i) { return i < parts.size() ? parts.at(i) : QString(); };
-    return WriteRecordEntry{field(0), field(1), field(2), field(3),
-                            field(4), field(5), field(6), field(7)};
+    // The fields between the tabs, each a string of its own; the fields after the eighth
+    // are never copied.
+    WriteRecordEntry e;
+    QString* const fields[kFieldCount] = {
+        &e.time,        &e.informationNumber, &e.serialNumber, &e.requester,
+        &e.transaction, &e.address,           &e.value,        &e.outcome};
+    const QStringView text(line);
+    qsizetype start = 0;
+    for (QString* field : fields) {
+        const qsizetype tab = text.indexOf(u'\t', start);
+        *field = text.sliced(start, (tab < 0 ? text.size() : tab) - start).toString();
+        if (tab < 0) {
+            break;
+        }
+        start = tab + 1;
+    }
+    return e;
 }
 
 std::vector<WriteRecordEntry> ParseWriteRecord(const QByteArray& bytes) {
@@ -68,7 +90,8 @@ std::vector<WriteRecordEntry> ParseWriteRecord(const QByteArray& bytes) {
         if (stop > start && bytes.at(stop - 1) == '\r') {
             --stop;
         }
-        if (auto e = ParseWriteRecordLine(fromGbk(bytes.mid(start, stop - start)))) {
+        const QByteArray line = QByteArray::fromRawData(bytes.constData() + start, stop - start);
+        if (auto e = ParseWriteRecordLine(fromGbk(line))) {
             entries.push_back(std::move(*e));
         }
         start = end + 1;

@@ -82,9 +82,9 @@ QString fromGbk(const QByteArray& bytes) {
     std::lock_guard lock(converterMutex());
     Converter& c = decoder();
     QByteArray utf16;
-    QByteArray input = bytes;
-    char* in = input.data();
-    size_t inLeft = static_cast<size_t>(input.size());
+    // iconv only reads the input; its parameter is not const for historical reasons.
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = static_cast<size_t>(bytes.size());
     while (inLeft > 0) {
         if (!c.run(in, inLeft, utf16)) {
             // Replace the offending byte and go on after it.
