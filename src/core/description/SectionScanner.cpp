@@ -12,7 +12,8 @@ bool endsSection(QStringView line) {
 
 bool isHeader(QStringView line, HeaderMatch match, QStringView header) {
     if (match == HeaderMatch::Exact) {
-        return equalsNoCase(line, header);
+        // Names that differ only in case have the same length.
+        return line.size() == header.size() && equalsNoCase(line, header);
     }
     return !line.startsWith(u';') && line.contains(u'[') && containsNoCase(line, header);
 }

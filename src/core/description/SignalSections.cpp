@@ -26,6 +26,9 @@ DescriptionResult<QVector<Signal>> readSignals(const DescriptionText& text, QStr
     const SectionErrors errors(text, section);
     const QVector<SectionSpan> spans =
         findSections(text, HeaderMatch::Pattern, pattern, kScanLimit);
+    if (spans.isEmpty()) {
+        return QVector<Signal>{};  // no tables over every line for nothing
+    }
     // Each line in a section is read once, however many sections it lies in.
     std::vector<QString> values(size_t(text.size()));
     std::vector<int32_t> coefficients(size_t(text.size()));

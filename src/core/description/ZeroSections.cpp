@@ -20,6 +20,9 @@ DescriptionResult<ZeroList> ReadZeroSections(const DescriptionText& text) {
     const SectionErrors errors(text, QStringLiteral("[...Zero]"));
     const QVector<SectionSpan> spans =
         findSections(text, HeaderMatch::Pattern, u"Zero]", kScanLimit);
+    if (spans.isEmpty()) {
+        return ZeroList{};  // no tables over every line for nothing
+    }
     // Each line in a section is read once, however many sections it lies in.
     std::vector<QString> values(size_t(text.size()));
     std::vector<uint16_t> numbers(size_t(text.size()));
