@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
@@ -80,6 +82,8 @@ std::optional<WriteRecordEntry> ParseWriteRecordLine(const QString& line) {
 
 std::vector<WriteRecordEntry> ParseWriteRecord(const QByteArray& bytes) {
     std::vector<WriteRecordEntry> entries;
+    // Room for one entry a line, up to a few thousand: a file of empty lines reserves little.
+    entries.reserve(size_t(std::min<qsizetype>(bytes.count('\n') + 1, 4096)));
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
