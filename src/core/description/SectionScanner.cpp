@@ -33,14 +33,18 @@ QVector<SectionSpan> findSections(const DescriptionText& text, HeaderMatch match
     QVector<SectionSpan> spans;
     const qsizetype n = text.size();
     // ends[i]: the first line at or after i that ends a section (n when none), so that
-    // finding a section's end does not walk it.
-    std::vector<int32_t> ends(size_t(n) + 1, int32_t(n));
-    for (qsizetype i = n - 1; i >= 0; --i) {
-        ends[size_t(i)] = endsSection(text.line(i)) ? int32_t(i) : ends[size_t(i) + 1];
-    }
+    // finding a section's end does not walk it. Built at the first header: most texts hold
+    // none of most sections.
+    std::vector<int32_t> ends;
     for (qsizetype h = 0; h < n; ++h) {
         if (!isHeader(text.line(h), match, header)) {
             continue;
+        }
+        if (ends.empty()) {
+            ends.assign(size_t(n) + 1, int32_t(n));
+            for (qsizetype i = n - 1; i >= 0; --i) {
+                ends[size_t(i)] = endsSection(text.line(i)) ? int32_t(i) : ends[size_t(i) + 1];
+            }
         }
         SectionSpan s;
         s.header = h;
