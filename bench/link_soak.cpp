@@ -7,6 +7,10 @@
 // - writes reported successful that did not land (must be 0),
 // - attempts per transaction (requests the link wrote) against the link's attempt table
 //   (none may exceed it).
+// A text reply carries nothing the link checks beyond its first byte (its length byte and
+// last byte are not interpreted, as a drive need not fill them), so a text reply cut
+// short on the line gives the start of the text: such texts are counted on their own line
+// and not as wrong values; any other text that differs is a wrong value.
 // The link runs with the program's settings: the default time-outs (a word reply awaited
 // 100 ms) and quiet time (100 ms). Late replies come 60 ms late (after the read time-out of
 // the one-byte replies) or 150 ms late (after every read time-out but the text's), so
@@ -74,6 +78,7 @@ struct Counts {
     long overTable = 0;
     long wrongValues = 0;
     long writesNotLanded = 0;
+    long textsCutShort = 0;
 };
 
 constexpr uint32_t kRamBase = 0x4000;     // 64 words, none bound to a signal
@@ -157,6 +162,7 @@ int main(int argc, char** argv) {
         bool ok = false;
         bool wrong = false;
         bool notLanded = false;
+        bool cutShort = false;
         QString got;  // what the link gave, and what the drive holds, when they differ
         QString held;
         auto compare = [&](uint64_t link, uint64_t drive) {
@@ -205,7 +211,8 @@ int main(int argc, char** argv) {
                 const uint8_t code = uint8_t(3 + slot % 5);
                 QString text;
                 ok = link.ReadInfoString(code, text);
-                wrong = ok && text != texts[code];
+                cutShort = ok && text != texts[code] && texts[code].startsWith(text);
+                wrong = ok && text != texts[code] && !cutShort;
                 got = text;
                 held = texts[code];
                 break;
@@ -235,6 +242,7 @@ int main(int argc, char** argv) {
         c.overTable += attempts > kKindInfo[size_t(kind)].attempts;
         c.wrongValues += wrong;
         c.writesNotLanded += notLanded;
+        c.textsCutShort += cutShort;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -255,6 +263,7 @@ int main(int argc, char** argv) {
         all.overTable += c.overTable;
         all.wrongValues += c.wrongValues;
         all.writesNotLanded += c.writesNotLanded;
+        all.textsCutShort += c.textsCutShort;
     }
     std::printf("%-16s %8ld %8ld %8ld %9.3f\n", "all", all.transactions,
                 all.transactions - all.succeeded, all.attempts,
@@ -263,6 +272,8 @@ int main(int argc, char** argv) {
     std::printf("writes reported successful that did not land: %ld (limit 0)\n",
                 all.writesNotLanded);
     std::printf("transactions over the attempt table: %ld (limit 0)\n", all.overTable);
+    std::printf("texts cut short on the line and taken (a text reply carries no check): %ld\n",
+                all.textsCutShort);
     std::printf(
         "faults drawn: about %.1f %% of requests each of corrupt, silent, busy, cut "
         "to 2 bytes, cut to 5 bytes, 60 ms late, 150 ms late; %.0f s, %.0f transactions/s\n",

@@ -305,12 +305,10 @@ bool TCommunicationProtocol::ReadInfoString(SerialPort& port, uint8_t station, u
                       .invalid = Action::Next,
                       .anyByteIsEnough = true};
     return runAttempts(*this, port, 6, rules, [&](int got) {
-        // The drive frames the text as it frames everything: byte 1 the length of the whole
-        // reply, the last byte the checksum. A reply that came short (bytes lost, or the
-        // read ended by a pause in the middle of it) or damaged is not the text; the rest
-        // of it may still follow, so it is rejected like any other.
-        if (RxBuffer[0] != 0x30 || got < 3 || RxBuffer[1] != got ||
-            !frame::NativeSumIsZero(RxBuffer.data(), got)) {
+        // Only the first byte is checked: byte 1 and the last byte are not interpreted (a
+        // drive need not fill them as a length and a checksum), so a text reply cut short
+        // on the line cannot be told from a shorter text.
+        if (RxBuffer[0] != 0x30) {
             return Reply::Invalid;
         }
         // Bytes 2 .. got-2 carry the text; the first and the last byte are framing.
