@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "text/Gbk.h"
 #include "text/Numbers.h"
@@ -56,15 +57,16 @@ bool isBlank(char c) {
 }
 
 QByteArrayView trimBytes(QByteArrayView b) {
-    qsizetype begin = 0;
-    qsizetype end = b.size();
-    while (begin < end && isBlank(b[begin])) {
+    // Through the data pointer: every line passes here.
+    const char* begin = b.data();
+    const char* end = begin + b.size();
+    while (begin < end && isBlank(*begin)) {
         ++begin;
     }
-    while (end > begin && isBlank(b[end - 1])) {
+    while (end > begin && isBlank(end[-1])) {
         --end;
     }
-    return b.sliced(begin, end - begin);
+    return QByteArrayView(begin, end);
 }
 
 // Blanks are ASCII bytes, which never belong to a GBK character: trimming the bytes trims
@@ -91,7 +93,19 @@ QString keyValueText(QByteArrayView raw) {
 }
 
 bool isAsciiBytes(QByteArrayView b) {
-    return std::all_of(b.begin(), b.end(), [](char c) { return uchar(c) < 0x80; });
+    // Eight bytes at a time: every line's name passes here.
+    const char* p = b.data();
+    qsizetype n = b.size();
+    uint64_t any = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        any |= word;
+    }
+    for (; n > 0; ++p, --n) {
+        any |= uchar(*p);
+    }
+    return (any & 0x8080'8080'8080'8080u) == 0;
 }
 
 // A keyed hash of a name's case-folded UTF-16 units, four units at a time, each block
@@ -142,11 +156,17 @@ class NameHasher {
 // point), so that names equal without regard to case hash alike.
 uint32_t nameHash(QStringView name) {
     NameHasher hasher;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char32_t c = name[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(name[i].unicode(), name[i + 1].unicode());
-            ++i;
+    const char16_t* p = name.utf16();
+    const char16_t* end = p + name.size();
+    for (; p < end; ++p) {
+        char32_t c = *p;
+        if (c < 0x80) {
+            hasher.add(c >= 'A' && c <= 'Z' ? char16_t(c - 'A' + 'a') : char16_t(c));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+            c = QChar::surrogateToUcs4(char16_t(c), p[1]);
+            ++p;
         }
         c = QChar::toCaseFolded(c);
         if (QChar::requiresSurrogates(c)) {
@@ -170,26 +190,53 @@ uint32_t asciiNameHash(QByteArrayView name) {
 
 enum class LineKind { Other, Header, Key };
 
-// The bytes that decide the name a header or key line gives: in an ASCII line the name
-// itself, in another the whole trimmed line (a "]" byte may be part of a character). Lines
-// whose bytes are equal give equal names.
+// What a line is and the bytes of the name it gives, read without decoding wherever the
+// name is ASCII: a header's name lies between "[" and the first "]" (a "]" byte after
+// ASCII bytes only is a "]" of the text; after others it may be part of a character), a
+// key's before the first "=" ("=" and ";" never occur inside a GBK character). Otherwise
+// `decode` says the line must be decoded to tell, by the rules of headerName and keyValue.
+struct RawName {
+    LineKind kind = LineKind::Other;
+    QByteArrayView ascii;
+    bool decode = false;
+};
+
+RawName rawName(QByteArrayView raw) {
+    const QByteArrayView t = trimBytes(raw);
+    if (t.isEmpty() || t.front() == ';') {
+        return {};
+    }
+    if (t.front() == '[') {
+        if (const qsizetype close = t.indexOf(']'); close >= 0) {
+            const QByteArrayView inner = t.sliced(1, close - 1);
+            if (!isAsciiBytes(inner)) {
+                return {LineKind::Other, {}, true};
+            }
+            return {LineKind::Header, trimBytes(inner), false};
+        }
+        // Without a "]" byte the text holds no "]": the line can only be a key.
+    }
+    const qsizetype eq = t.indexOf('=');
+    if (eq < 0) {
+        return {};
+    }
+    const QByteArrayView name = trimBytes(t.first(eq));
+    if (!isAsciiBytes(name)) {
+        return {LineKind::Other, {}, true};
+    }
+    return {LineKind::Key, name, false};
+}
+
+// The bytes that decide the name a header or key line gives: an ASCII name itself, or
+// else the whole trimmed line. Lines whose bytes are equal give equal names.
 struct NameBytes {
     QByteArrayView bytes;
     bool ascii = false;
 };
 
 NameBytes nameBytes(QByteArrayView raw) {
-    const QByteArrayView t = trimBytes(raw);
-    if (!isAsciiBytes(t)) {
-        return {t, false};
-    }
-    if (t.startsWith('[')) {
-        if (const qsizetype close = t.indexOf(']'); close >= 0) {
-            return {trimBytes(t.sliced(1, close - 1)), true};
-        }
-    }
-    const qsizetype eq = t.indexOf('=');
-    return {trimBytes(eq >= 0 ? t.first(eq) : t), true};
+    const RawName n = rawName(raw);
+    return n.decode ? NameBytes{trimBytes(raw), false} : NameBytes{n.ascii, true};
 }
 
 char asciiLower(char c) {
@@ -201,35 +248,29 @@ bool asciiEqualsNoCase(QByteArrayView a, QByteArrayView b) {
                       [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
+bool isAsciiText(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// An ASCII name against an ASCII text, without regard to case.
+bool asciiEqualsNoCase(QByteArrayView a, QStringView b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, QChar y) {
+        return asciiLower(x) == asciiLower(char(y.unicode()));
+    });
+}
+
 struct Classified {
     LineKind kind = LineKind::Other;
     uint32_t hash = 0;  // of the section or key name
 };
 
-// What a line is, by the same rules as headerName and keyValue on its decoded text. Only
-// lines that start with "[" or hold "=" can be either, and those in ASCII are read without
-// decoding ("=" and ";" never occur inside a GBK character; "[" and "]" may, so other
-// lines are decoded).
+// What a line is, by the same rules as headerName and keyValue on its decoded text; only
+// a name that is not ASCII is decoded.
 Classified classify(QByteArrayView raw) {
-    const QByteArrayView t = trimBytes(raw);
-    if (t.isEmpty() || t.front() == ';') {
-        return {};
-    }
-    const bool bracket = t.front() == '[';
-    const qsizetype eq = t.indexOf('=');
-    if (!bracket && eq < 0) {
-        return {};
-    }
-    if (isAsciiBytes(t)) {
-        if (bracket) {
-            if (const qsizetype close = t.indexOf(']'); close >= 0) {
-                return {LineKind::Header, asciiNameHash(trimBytes(t.sliced(1, close - 1)))};
-            }
-        }
-        if (eq < 0) {
-            return {};
-        }
-        return {LineKind::Key, asciiNameHash(trimBytes(t.first(eq)))};
+    const RawName n = rawName(raw);
+    if (!n.decode) {
+        return n.kind == LineKind::Other ? Classified{}
+                                         : Classified{n.kind, asciiNameHash(n.ascii)};
     }
     const QString text = decodeLine(raw);
     if (auto name = headerName(text)) {
@@ -271,33 +312,42 @@ void IniFile::parse(const QByteArray& bytes) {
     const qsizetype n = bytes_.size();
     // Counted first, so that the offsets and the index take no more room than they need
     // (a header holds "[", a key "="; room reserved and not used is never touched).
-    size_t count = 0;
-    size_t brackets = 0;
-    size_t equals = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = d[i];
-        count += c == '\n' || (c == '\r' && (i + 1 == n || d[i + 1] != '\n'));
-        brackets += c == '[';
-        equals += c == '=';
-    }
+    // The counts and the line breaks are found by the library's searches rather than a loop
+    // over every byte.
+    const QByteArrayView all(d, n);
+    const size_t count = size_t(all.count('\n') + all.count('\r') - all.count("\r\n"));
+    const size_t brackets = size_t(all.count('['));
+    const size_t equals = size_t(all.count('='));
     lines_.reserve(count + 1);
     sections_.reserve(std::min(brackets, count + 1));
     sectionNames_.reserve(std::min(brackets, count + 1));
     keys_.reserve(std::min(equals, count + 1));
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = d[i];
-        if (c == '\r' || c == '\n') {
-            lines_.push_back(uint32_t(start));
-            if (c == '\r' && i + 1 < n && d[i + 1] == '\n') {
-                ++i;
-            }
-            start = i + 1;
+    const char* end = d + n;
+    auto find = [end](const char* from, char c) {
+        const void* at = from < end ? std::memchr(from, c, size_t(end - from)) : nullptr;
+        return at ? static_cast<const char*>(at) : end;
+    };
+    const char* cr = find(d, '\r');
+    const char* lf = find(d, '\n');
+    const char* start = d;
+    while (cr != end || lf != end) {
+        const char* at = std::min(cr, lf);
+        lines_.push_back(uint32_t(start - d));
+        start = at + 1;
+        if (at == cr && start != end && *start == '\n') {
+            ++start;
+        }
+        if (cr < start) {
+            cr = find(start, '\r');
+        }
+        if (lf < start) {
+            lf = find(start, '\n');
         }
     }
-    if (start < n) {
-        lines_.push_back(uint32_t(start));
+    if (start != end) {
+        lines_.push_back(uint32_t(start - d));
     }
+    linesAsRead_ = true;
     rebuildIndex();
 }
 
@@ -306,8 +356,24 @@ QByteArrayView IniFile::lineBytes(qsizetype line) const {
     if (at & kEdited) {
         return edits_[at & ~kEdited];
     }
+    // A line as read that is followed by another as read ends where that one begins, and
+    // the last line where the bytes end, less the line break; a line followed by an edited
+    // one is searched to its end (removeLine keeps this true).
     const char* begin = bytes_.constData() + at;
     const char* end = bytes_.constData() + bytes_.size();
+    const bool last = size_t(line) + 1 == lines_.size();
+    if (last || !(lines_[size_t(line) + 1] & kEdited)) {
+        if (!last) {
+            end = bytes_.constData() + lines_[size_t(line) + 1];
+        }
+        if (end > begin && end[-1] == '\n') {
+            --end;
+        }
+        if (end > begin && end[-1] == '\r') {
+            --end;
+        }
+        return QByteArrayView(begin, end - begin);
+    }
     const char* p = begin;
     while (p < end && *p != '\r' && *p != '\n') {
         ++p;
@@ -320,14 +386,30 @@ QString IniFile::lineText(qsizetype line) const {
 }
 
 QString IniFile::lineName(qsizetype line, bool header) const {
-    return header ? headerName(lineText(line)).value_or(QString()) : keyName(lineBytes(line));
+    const QByteArrayView bytes = lineBytes(line);
+    if (const RawName n = rawName(bytes); !n.decode) {
+        return QString::fromLatin1(n.ascii);
+    }
+    return header ? headerName(decodeLine(bytes)).value_or(QString()) : keyName(bytes);
 }
 
-IniFile::NameEntry* IniFile::keepFirstNames(NameEntry* begin, NameEntry* end, bool headers) const {
+bool IniFile::lineNameIs(qsizetype line, bool header, QStringView wanted) const {
+    // An ASCII name equals an ASCII text as their bytes do; a text that is not ASCII may
+    // still fold to an ASCII name (the Kelvin sign is a "k"), so it is compared decoded.
+    if (const RawName n = rawName(lineBytes(line)); !n.decode && isAsciiText(wanted)) {
+        return asciiEqualsNoCase(n.ascii, wanted);
+    }
+    return equalsNoCase(lineName(line, header), wanted);
+}
+
+IniFile::NameEntry* IniFile::keepFirstNames(NameEntry* begin, NameEntry* end, bool headers,
+                                            std::vector<uint32_t>* leftOut) const {
     std::sort(begin, end);
-    // The distinct names of a run of entries that hash alike (nearly always one).
+    // The distinct names of a run of entries that hash alike (nearly always one); a name
+    // is decoded only to be compared with one that is not ASCII.
     struct Name {
         NameBytes raw;
+        uint32_t at;
         QString text;
     };
     std::vector<Name> names;
@@ -337,34 +419,43 @@ IniFile::NameEntry* IniFile::keepFirstNames(NameEntry* begin, NameEntry* end, bo
         while (run != end && run->hash == begin->hash) {
             ++run;
         }
+        if (run - begin == 1) {
+            *out++ = *begin;
+            begin = run;
+            continue;
+        }
         // Entries of a run are in file order: an entry whose name was not seen before in
         // the run comes first. A name repeated with the same bytes (or in ASCII, the same
         // but for case) is recognised without decoding its line.
         names.clear();
+        bool repeated = false;
         for (const NameEntry* e = begin; e != run; ++e) {
-            if (run - begin == 1) {
-                *out++ = *e;
-                break;
-            }
             const NameBytes raw = nameBytes(lineBytes(e->at));
             bool seen = std::any_of(names.begin(), names.end(), [&](const Name& n) {
                 return n.raw.bytes == raw.bytes ||
                        (raw.ascii && n.raw.ascii && asciiEqualsNoCase(n.raw.bytes, raw.bytes));
             });
             QString text;
-            if (!seen && std::any_of(names.begin(), names.end(),
-                                     [&](const Name& n) { return !(raw.ascii && n.raw.ascii); })) {
-                text = lineName(e->at, headers);
-                seen = std::any_of(names.begin(), names.end(),
-                                   [&](const Name& n) { return equalsNoCase(n.text, text); });
-            }
-            if (!seen) {
+            for (auto n = names.begin(); !seen && n != names.end(); ++n) {
+                if (raw.ascii && n->raw.ascii) {
+                    continue;
+                }
                 if (text.isNull()) {
                     text = lineName(e->at, headers);
                 }
-                names.push_back({raw, text});
+                if (n->text.isNull()) {
+                    n->text = lineName(n->at, headers);
+                }
+                seen = equalsNoCase(n->text, text);
+            }
+            if (!seen) {
+                names.push_back({raw, e->at, text});
                 *out++ = *e;
             }
+            repeated = repeated || seen;
+        }
+        if (repeated && leftOut) {
+            leftOut->push_back(begin->hash);
         }
         begin = run;
     }
@@ -375,44 +466,77 @@ void IniFile::rebuildIndex() {
     sections_.clear();
     sectionNames_.clear();
     keys_.clear();
-    leftOutRepeats_ = false;
+    leftOutKeys_.clear();
     const qsizetype count = qsizetype(lines_.size());
     // Entries are gathered and, whenever they have doubled since, sorted and cut to the first
     // of each name, so that a file of one name repeated costs no more than one of distinct
-    // names.
-    auto gather = [this](std::vector<NameEntry>& entries, size_t from, size_t& kept, bool headers) {
+    // names. The hashes of key names left out are noted (keys: the section's list).
+    std::vector<uint32_t> leftOut;
+    auto gather = [this, &leftOut](std::vector<NameEntry>& entries, size_t from, size_t& kept,
+                                   bool keys) {
         const size_t before = entries.size();
         if (before - from < 2 * (kept - from) + 65536) {
             return;
         }
         NameEntry* first = entries.data() + from;
-        entries.resize(
-            size_t(keepFirstNames(first, entries.data() + before, headers) - entries.data()));
+        entries.resize(size_t(
+            keepFirstNames(first, entries.data() + before, !keys, keys ? &leftOut : nullptr) -
+            entries.data()));
         kept = entries.size();
-        leftOutRepeats_ = leftOutRepeats_ || kept < before;
     };
-    auto finish = [this](std::vector<NameEntry>& entries, size_t from, bool headers) {
-        const size_t before = entries.size();
-        entries.resize(
-            size_t(keepFirstNames(entries.data() + from, entries.data() + before, headers) -
-                   entries.data()));
-        leftOutRepeats_ = leftOutRepeats_ || entries.size() < before;
+    auto finish = [this, &leftOut](std::vector<NameEntry>& entries, size_t from, bool keys) {
+        entries.resize(size_t(keepFirstNames(entries.data() + from, entries.data() + entries.size(),
+                                             !keys, keys ? &leftOut : nullptr) -
+                              entries.data()));
+    };
+    // The key names a section left out, once each.
+    auto noteLeftOut = [this, &leftOut](qsizetype ordinal) {
+        std::sort(leftOut.begin(), leftOut.end());
+        leftOut.erase(std::unique(leftOut.begin(), leftOut.end()), leftOut.end());
+        for (uint32_t hash : leftOut) {
+            leftOutKeys_.push_back(uint64_t(ordinal) << 32 | hash);
+        }
+        leftOut.clear();
     };
 
     // First the headers: the first of each name is a section.
     std::vector<NameEntry> headers;  // at: line
     size_t kept = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView t = trimBytes(lineBytes(i));
-        if (t.isEmpty() || t.front() != '[') {
-            continue;
-        }
-        if (const Classified c = classify(t); c.kind == LineKind::Header) {
+    auto header = [&](qsizetype i, QByteArrayView trimmed) {
+        if (const Classified c = classify(trimmed); c.kind == LineKind::Header) {
             headers.push_back(NameEntry{c.hash, uint32_t(i)});
-            gather(headers, 0, kept, true);
+            gather(headers, 0, kept, false);
+        }
+    };
+    if (linesAsRead_) {
+        // Lines as read, each at its offset: only those that hold a "[" are looked at,
+        // found by the library's search.
+        const char* d = bytes_.constData();
+        const char* end = d + bytes_.size();
+        const char* from = d;
+        while (const void* found =
+                   from < end ? std::memchr(from, '[', size_t(end - from)) : nullptr) {
+            const uint32_t at = uint32_t(static_cast<const char*>(found) - d);
+            const qsizetype i =
+                qsizetype(std::upper_bound(lines_.begin(), lines_.end(), at) - lines_.begin()) - 1;
+            if (i < 0) {
+                break;  // never so: a file as read begins with a line
+            }
+            const QByteArrayView t = trimBytes(lineBytes(i));
+            if (t.data() == found) {
+                header(i, t);
+            }
+            from = i + 1 < count ? d + lines_[size_t(i) + 1] : end;
+        }
+    } else {
+        for (qsizetype i = 0; i < count; ++i) {
+            const QByteArrayView t = trimBytes(lineBytes(i));
+            if (!t.isEmpty() && t.front() == '[') {
+                header(i, t);
+            }
         }
     }
-    finish(headers, 0, true);
+    finish(headers, 0, false);
     std::sort(headers.begin(), headers.end(),
               [](const NameEntry& a, const NameEntry& b) { return a.at < b.at; });
     for (const NameEntry& h : headers) {
@@ -431,7 +555,8 @@ void IniFile::rebuildIndex() {
         if (c.kind == LineKind::Header) {
             if (current >= 0) {
                 sections_[size_t(current)].end = uint32_t(i);
-                finish(keys_, from, false);
+                finish(keys_, from, true);
+                noteLeftOut(current);
             }
             current = -1;
             if (next < sections_.size() && sections_[next].header == uint32_t(i)) {
@@ -441,12 +566,14 @@ void IniFile::rebuildIndex() {
             }
         } else if (c.kind == LineKind::Key && current >= 0) {
             keys_.push_back(NameEntry{c.hash, uint32_t(i)});
-            gather(keys_, from, kept, false);
+            gather(keys_, from, kept, true);
         }
     }
     if (current >= 0) {
-        finish(keys_, from, false);
+        finish(keys_, from, true);
+        noteLeftOut(current);
     }
+    std::sort(leftOutKeys_.begin(), leftOutKeys_.end());
 }
 
 const IniFile::NameEntry* IniFile::keysBegin(qsizetype ordinal) const {
@@ -460,11 +587,11 @@ const IniFile::NameEntry* IniFile::keysEnd(qsizetype ordinal) const {
 }
 
 qsizetype IniFile::findSection(const QString& section) const {
-    const QString wanted = trimText(section);
+    const QStringView wanted = trimView(section);
     const uint32_t hash = nameHash(wanted);
     auto it = std::lower_bound(sectionNames_.begin(), sectionNames_.end(), NameEntry{hash, 0});
     for (; it != sectionNames_.end() && it->hash == hash; ++it) {
-        if (equalsNoCase(lineName(sections_[it->at].header, true), wanted)) {
+        if (lineNameIs(sections_[it->at].header, true, wanted)) {
             return it->at;
         }
     }
@@ -472,12 +599,12 @@ qsizetype IniFile::findSection(const QString& section) const {
 }
 
 qsizetype IniFile::findKey(qsizetype ordinal, const QString& key) const {
-    const QString wanted = trimText(key);
+    const QStringView wanted = trimView(key);
     const uint32_t hash = nameHash(wanted);
     const NameEntry* end = keysEnd(ordinal);
     for (const NameEntry* it = std::lower_bound(keysBegin(ordinal), end, NameEntry{hash, 0});
          it != end && it->hash == hash; ++it) {
-        if (equalsNoCase(keyName(lineBytes(it->at)), wanted)) {
+        if (lineNameIs(it->at, false, wanted)) {
             return it->at;
         }
     }
@@ -553,10 +680,20 @@ void IniFile::forEachKey(
 
 QStringList IniFile::keys(const QString& section) const {
     QStringList out;
-    forEachKey(section, [&out](const QString& key, const QString&) {
-        out.append(key);
-        return true;
-    });
+    const qsizetype ordinal = findSection(section);
+    if (ordinal < 0) {
+        return out;
+    }
+    std::vector<uint32_t> lines;
+    lines.reserve(size_t(keysEnd(ordinal) - keysBegin(ordinal)));
+    for (const NameEntry* e = keysBegin(ordinal); e != keysEnd(ordinal); ++e) {
+        lines.push_back(e->at);
+    }
+    std::sort(lines.begin(), lines.end());
+    out.reserve(qsizetype(lines.size()));
+    for (uint32_t line : lines) {
+        out.append(lineName(line, false));
+    }
     return out;
 }
 
@@ -569,6 +706,7 @@ QStringList IniFile::sections() const {
 }
 
 void IniFile::insertLine(qsizetype line, const QByteArray& bytes) {
+    linesAsRead_ = false;
     lines_.insert(lines_.begin() + line, kEdited | uint32_t(edits_.size()));
     edits_.push_back(bytes);
     const Classified c = classify(bytes);
@@ -612,6 +750,7 @@ void IniFile::insertLine(qsizetype line, const QByteArray& bytes) {
 }
 
 void IniFile::replaceLine(qsizetype line, const QByteArray& bytes) {
+    linesAsRead_ = false;
     const Classified before = classify(lineBytes(line));
     uint32_t& at = lines_[size_t(line)];
     if (at & kEdited) {
@@ -627,24 +766,39 @@ void IniFile::replaceLine(qsizetype line, const QByteArray& bytes) {
 }
 
 void IniFile::removeLine(qsizetype line) {
+    linesAsRead_ = false;
+    // A line as read before the removed one would seem to run on into it: it is kept as an
+    // edited line.
+    if (line > 0 && !(lines_[size_t(line) - 1] & kEdited)) {
+        const QByteArrayView before = lineBytes(line - 1);
+        lines_[size_t(line) - 1] = kEdited | uint32_t(edits_.size());
+        edits_.emplace_back(before.data(), before.size());
+    }
     const Classified c = classify(lineBytes(line));
     lines_.erase(lines_.begin() + line);
-    if (c.kind == LineKind::Header || (c.kind == LineKind::Key && leftOutRepeats_)) {
-        rebuildIndex();  // a repeat left out of the index may come first now
+    if (c.kind == LineKind::Header) {
+        rebuildIndex();
         return;
     }
-    if (c.kind == LineKind::Key) {
-        for (size_t k = 0; k < sections_.size(); ++k) {
-            const auto begin = keys_.begin() + sections_[k].keyBegin;
-            const auto end = keys_.begin() + (keysEnd(qsizetype(k)) - keys_.data());
-            const auto found = std::find_if(
-                begin, end, [&](const NameEntry& e) { return qsizetype(e.at) == line; });
-            if (found != end) {
-                keys_.erase(found);
-                for (size_t later = k + 1; later < sections_.size(); ++later) {
-                    --sections_[later].keyBegin;
-                }
-                break;
+    // The indexed section the line belonged to, if any: the last to begin before it.
+    const auto after = std::upper_bound(sections_.begin(), sections_.end(), uint32_t(line),
+                                        [](uint32_t l, const Section& s) { return l < s.header; });
+    if (c.kind == LineKind::Key && after != sections_.begin() &&
+        uint32_t(line) < (after - 1)->end) {
+        const qsizetype ordinal = qsizetype(after - sections_.begin()) - 1;
+        if (std::binary_search(leftOutKeys_.begin(), leftOutKeys_.end(),
+                               uint64_t(ordinal) << 32 | c.hash)) {
+            rebuildIndex();  // a repeat of the name left out of the index may come first now
+            return;
+        }
+        const auto begin = keys_.begin() + sections_[size_t(ordinal)].keyBegin;
+        const auto end = keys_.begin() + (keysEnd(ordinal) - keys_.data());
+        const auto found =
+            std::find_if(begin, end, [&](const NameEntry& e) { return qsizetype(e.at) == line; });
+        if (found != end) {
+            keys_.erase(found);
+            for (size_t later = size_t(ordinal) + 1; later < sections_.size(); ++later) {
+                --sections_[later].keyBegin;
             }
         }
     }
@@ -720,9 +874,11 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
 }
 
 QByteArray IniFile::toBytes() const {
-    qsizetype size = 0;
-    for (qsizetype i = 0; i < qsizetype(lines_.size()); ++i) {
-        size += lineBytes(i).size() + 2;
+    // Room for every byte read and every edit, and a CR LF more per line: a line as read
+    // ends with at least one byte of its line break, the last one may have none.
+    qsizetype size = bytes_.size() + 2 * qsizetype(lines_.size());
+    for (const QByteArray& edit : edits_) {
+        size += edit.size();
     }
     QByteArray out;
     out.reserve(size);

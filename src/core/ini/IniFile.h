@@ -98,9 +98,13 @@ class IniFile {
     QString lineText(qsizetype line) const;
     // The name a header or key line gives.
     QString lineName(qsizetype line, bool header) const;
+    // Whether that name equals `wanted` without regard to case.
+    bool lineNameIs(qsizetype line, bool header, QStringView wanted) const;
     void rebuildIndex();
-    // Sorts entries (at: lines) and keeps the first of each name; returns the new end.
-    NameEntry* keepFirstNames(NameEntry* begin, NameEntry* end, bool headers) const;
+    // Sorts entries (at: lines) and keeps the first of each name; returns the new end. The
+    // hash of each name that was repeated goes to leftOut.
+    NameEntry* keepFirstNames(NameEntry* begin, NameEntry* end, bool headers,
+                              std::vector<uint32_t>* leftOut) const;
     // Ordinal of the first section named `section`, or -1.
     qsizetype findSection(const QString& section) const;
     // The keys of the section with ordinal `ordinal`, sorted by name.
@@ -130,8 +134,11 @@ class IniFile {
     // Keys of section k: keys_[sections_[k].keyBegin .. sections_[k + 1].keyBegin), sorted
     // by name (at: line).
     std::vector<NameEntry> keys_;
-    // Some repeated name was left out: removing its first may uncover it.
-    bool leftOutRepeats_ = false;
+    // The key names repeated in a section, whose later lines were left out: removing the
+    // first may uncover one (section ordinal << 32 | name hash; sorted).
+    std::vector<uint64_t> leftOutKeys_;
+    // Every line is as read, at its offset in bytes_ (nothing written since).
+    bool linesAsRead_ = false;
 };
 
 }  // namespace tevra

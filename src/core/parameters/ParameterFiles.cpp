@@ -169,7 +169,9 @@ NoteViewContent ImportNoteContent(const BackupFileInfo& info) {
     add(QStringLiteral(u"备份时间："), info.DateTime, label, value);
     add(QStringLiteral(u"型号："), info.DriType, label, value);
     add(QStringLiteral(u"详细说明："), QString(), heading, Style(StyleColour::Green, true));
-    for (const QString& line : info.noteLines()) {
+    const QStringList note = info.noteLines();
+    c.lines.reserve(c.lines.size() + note.size());
+    for (const QString& line : note) {
         add(line, QString(), Style(StyleColour::Green), Style(StyleColour::Purple, true));
     }
     return c;
@@ -194,7 +196,9 @@ NoteViewContent ViewNoteContent(const BackupFileInfo& info, const QString& fileN
     add(QStringLiteral(u"驱动器类型: "), driveType, navy, Style(StyleColour::Fuchsia, true));
     add(QStringLiteral(u"详细说明: "), QString(), Style(StyleColour::Purple, true),
         Style(StyleColour::Purple, true));
-    for (const QString& line : info.noteLines()) {
+    const QStringList note = info.noteLines();
+    c.lines.reserve(c.lines.size() + note.size());
+    for (const QString& line : note) {
         add(line, QString(), Style(StyleColour::Green), Style(StyleColour::Purple, true));
     }
     return c;

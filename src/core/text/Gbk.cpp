@@ -3,7 +3,10 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace tevra {
@@ -64,36 +67,98 @@ Converter& encoder() {
     return c;
 }
 
-bool isAscii(const QByteArray& bytes) {
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
+bool isAscii(const char* p, qsizetype n) {
+    // Eight bytes at a time: every line of every file passes here.
+    uint64_t any = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        any |= word;
     }
-    return true;
+    for (; n > 0; ++p, --n) {
+        any |= static_cast<unsigned char>(*p);
+    }
+    return (any & 0x8080'8080'8080'8080u) == 0;
+}
+
+// What the system's CP936 converter makes of every byte and byte pair, asked once: a
+// byte of 0x80 or more that is a character alone, and the character of each two-byte
+// sequence (0 where the converter refuses the pair). Decoding from the table gives what
+// the converter gives, with an invalid byte replaced and decoding going on after it, at
+// the cost of a lookup per character and without a lock.
+struct DecodeTable {
+    std::array<char16_t, 128> single{};
+    std::array<char16_t, 128 * 256> pair{};
+};
+
+// The one character the converter makes of all of `bytes`, or 0.
+char16_t convertWhole(Converter& c, const char* bytes, size_t size) {
+    char* in = const_cast<char*>(bytes);
+    size_t inLeft = size;
+    QByteArray out;
+    if (!c.run(in, inLeft, out) || inLeft != 0 || out.size() != 2) {
+        return 0;
+    }
+    char16_t unit;
+    std::memcpy(&unit, out.constData(), sizeof unit);
+    return unit;
+}
+
+const DecodeTable& decodeTable() {
+    static const std::unique_ptr<const DecodeTable> table = [] {
+        auto t = std::make_unique<DecodeTable>();
+        std::lock_guard lock(converterMutex());
+        Converter& c = decoder();
+        for (int lead = 0x80; lead <= 0xFF; ++lead) {
+            const char one = char(lead);
+            t->single[size_t(lead - 0x80)] = convertWhole(c, &one, 1);
+            if (t->single[size_t(lead - 0x80)] != 0) {
+                continue;
+            }
+            for (int trail = 0; trail <= 0xFF; ++trail) {
+                const char two[2] = {char(lead), char(trail)};
+                t->pair[size_t(lead - 0x80) * 256 + size_t(trail)] = convertWhole(c, two, 2);
+            }
+        }
+        return std::unique_ptr<const DecodeTable>(std::move(t));
+    }();
+    return *table;
 }
 
 }  // namespace
 
 QString fromGbk(const QByteArray& bytes) {
-    if (isAscii(bytes)) {
+    const char* d = bytes.constData();
+    const qsizetype n = bytes.size();
+    if (isAscii(d, n)) {
         return QString::fromLatin1(bytes);
     }
-    std::lock_guard lock(converterMutex());
-    Converter& c = decoder();
-    QByteArray utf16;
-    // iconv only reads the input; its parameter is not const for historical reasons.
-    char* in = const_cast<char*>(bytes.constData());
-    size_t inLeft = static_cast<size_t>(bytes.size());
-    while (inLeft > 0) {
-        if (!c.run(in, inLeft, utf16)) {
+    const DecodeTable& table = decodeTable();
+    QString out(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* const begin = o;
+    const auto* p = reinterpret_cast<const unsigned char*>(d);
+    const auto* const end = p + n;
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *o++ = b;
+            ++p;
+        } else if (const char16_t alone = table.single[b - 0x80]; alone != 0) {
+            *o++ = alone;
+            ++p;
+        } else if (char16_t unit;
+                   p + 1 < end && (unit = table.pair[(b - 0x80) * 256 + p[1]]) != 0) {
+            *o++ = unit;
+            p += 2;
+        } else {
             // Replace the offending byte and go on after it.
-            utf16.append("\xFD\xFF", 2);
-            ++in;
-            --inLeft;
+            *o++ = 0xFFFD;
+            ++p;
         }
     }
-    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+    out.truncate(o - begin);
+    return out;
 }
 
 QByteArray toGbk(const QString& text) {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cerrno>
+
+#include <QRandomGenerator>
 
 #include "TestSupport.h"
 #include "text/Gbk.h"
@@ -22,6 +27,58 @@ TEST(Gbk, InvalidBytesAndUnmappableCharactersDoNotStopConversion) {
                                  "b")),
               QStringLiteral("a\uFFFDb"));
     EXPECT_EQ(toGbk(QStringLiteral("a\U0001F600b")), QByteArray("a?b"));
+}
+
+namespace {
+
+// The system converter byte by byte: what a reader must give, an invalid byte replaced
+// and conversion going on after it.
+QString referenceFromGbk(const QByteArray& bytes) {
+    iconv_t cd = iconv_open("UTF-16LE", "CP936");
+    QByteArray out;
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    while (inLeft > 0) {
+        char buffer[256];
+        char* o = buffer;
+        size_t oLeft = sizeof buffer;
+        const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+        out.append(buffer, o - buffer);
+        if (r == size_t(-1) && errno != E2BIG) {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            out.append("\xFD\xFF", 2);
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size() / 2);
+}
+
+}  // namespace
+
+TEST(Gbk, DecodesEveryByteAndPairAsTheSystemConverter) {
+    // Every byte pair between ASCII neighbours, each lead byte at the end of the text, and
+    // runs of random bytes.
+    QByteArray pairs;
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        for (int trail = 0; trail <= 0xFF; ++trail) {
+            pairs += 'a';
+            pairs += char(lead);
+            pairs += char(trail);
+        }
+        const QByteArray last = QByteArray("x") + char(lead);
+        ASSERT_EQ(fromGbk(last), referenceFromGbk(last)) << lead;
+    }
+    ASSERT_EQ(fromGbk(pairs), referenceFromGbk(pairs));
+    QRandomGenerator random(936);
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray bytes(random.bounded(1, 64), Qt::Uninitialized);
+        for (char& b : bytes) {
+            b = char(random.bounded(256));
+        }
+        ASSERT_EQ(fromGbk(bytes), referenceFromGbk(bytes)) << bytes.toHex().constData();
+    }
 }
 
 TEST(TextUtil, TrimRemovesEveryControlCharacterAndBlank) {

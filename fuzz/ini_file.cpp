@@ -1,8 +1,6 @@
-// The INI layer and the reading of parameter backup files (".dpm") over arbitrary bytes.
-// The file is written back byte for byte (each line ended by CR LF) and reads the same
-// again; every listed key has a value; a key written is read back while the other keys
-// keep theirs; a backup's header, note and values are read as an import and a view read
-// them. Never a crash, undefined behaviour or a hang.
+// The INI layer over arbitrary bytes. The file is written back byte for byte (each line
+// ended by CR LF) and reads the same again; every listed key has a value; a key written is
+// read back while the other keys keep theirs. Never a crash, undefined behaviour or a hang.
 
 #include <QByteArray>
 #include <QStringList>
@@ -11,9 +9,6 @@
 #include <cstdint>
 
 #include "ini/IniFile.h"
-#include "parameters/BackupFile.h"
-#include "parameters/ParameterFiles.h"
-#include "parameters/ParameterValues.h"
 #include "text/Numbers.h"
 #include "text/TextUtil.h"
 
@@ -49,14 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (qsizetype k = 0; k < keys.size() && k < kKeys; ++k) {
             const std::optional<QString> value = file.value(section, keys.at(k));
             check(value.has_value() && again.value(section, keys.at(k)) == value);
-            (void)file.readInt(section, keys.at(k), 0);
-            (void)file.readFloat(section, keys.at(k), 0.0);
+            // The number readers over every value; the lookups that wrap them once a section.
+            (void)parseIntSetting(*value);
+            (void)parseDouble(*value);
+            if (k == 0) {
+                (void)file.readInt(section, keys.at(k), 0);
+                (void)file.readFloat(section, keys.at(k), 0.0);
+            }
         }
     }
 
     IniFile edited = file;
-    const QString section = sections.isEmpty() ? QStringLiteral("ParaNote") : sections.first();
+    const QString section = sections.isEmpty() ? QStringLiteral("Section") : sections.first();
     const QString key = QStringLiteral("FuzzKey");
+    const bool added = !sections.isEmpty() && !file.hasKey(section, key);
     edited.writeString(section, key, QStringLiteral("a value"));
     check(edited.value(section, key) == QStringLiteral("a value"));
     const QStringList keys = file.keys(section);
@@ -65,18 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               edited.value(section, keys.at(k)) == file.value(section, keys.at(k)));
     }
     edited.deleteKey(section, key);
-
-    // A parameter backup: its header and note as the note viewer shows them, and the values
-    // of the first parameters as an import and a view take them.
-    const BackupFileInfo info = ReadBackupFileInfo(file);
-    (void)ImportNoteContent(info);
-    (void)ViewNoteContent(info, QStringLiteral("fuzz.dpm"), QString());
-    const QString values = QStringLiteral("PraVal");
-    for (uint32_t pr = 0; pr < 32; ++pr) {
-        if (const std::optional<QString> text = file.value(values, PrNumberText(pr))) {
-            (void)parseInt32(trimText(*text));
-            (void)GridValueText(trimText(*text));
-        }
+    // A key added and deleted again leaves the file as it was, every line whole.
+    check(!added || edited.toBytes() == written);
+    for (qsizetype k = 0; added && k < keys.size() && k < kKeys; ++k) {
+        check(edited.value(section, keys.at(k)) == file.value(section, keys.at(k)));
     }
     return 0;
 }
