@@ -75,8 +75,9 @@ for n in "${names[@]}"; do
     # figure that compares.
     TIMEFORMAT='%R %U %S'
     {
+        # -reload=0: one target runs at a time, so no other process adds to its corpus.
         time "$build/fuzz/tevra_fuzz_$n" -max_total_time="$seconds" -runs="$runs" -timeout=10 \
-            -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$n-" \
+            -rss_limit_mb=2048 -reload=0 -print_final_stats=1 -artifact_prefix="$artifacts/$n-" \
             "$corpus" "$seeds" 2>"$scratch/$n.log"
     } 2>"$scratch/$n.time" || {
         tail -n 60 "$scratch/$n.log" >&2

@@ -1,5 +1,7 @@
 #include "description/SectionScanner.h"
 
+#include <algorithm>
+
 #include "text/Numbers.h"
 #include "text/TextUtil.h"
 
@@ -25,6 +27,13 @@ DescriptionText::DescriptionText(const QStringList& lines, QString file)
     trimmed_.reserve(lines_.size());
     for (const QString& l : std::as_const(lines_)) {
         trimmed_.append(trimView(l));
+        if (trimmed_.back().contains(u'[')) {
+            const auto at = int32_t(trimmed_.size() - 1);
+            bracketLines_.push_back(at);
+            if (endsSection(trimmed_.back())) {
+                sectionEnds_.push_back(at);
+            }
+        }
     }
 }
 
@@ -32,26 +41,29 @@ QVector<SectionSpan> findSections(const DescriptionText& text, HeaderMatch match
                                   QStringView header, int scanLimit) {
     QVector<SectionSpan> spans;
     const qsizetype n = text.size();
-    // ends[i]: the first line at or after i that ends a section (n when none), so that
-    // finding a section's end does not walk it. Built at the first header: most texts hold
-    // none of most sections.
-    std::vector<int32_t> ends;
-    for (qsizetype h = 0; h < n; ++h) {
+    auto add = [&](qsizetype h) {
         if (!isHeader(text.line(h), match, header)) {
-            continue;
-        }
-        if (ends.empty()) {
-            ends.assign(size_t(n) + 1, int32_t(n));
-            for (qsizetype i = n - 1; i >= 0; --i) {
-                ends[size_t(i)] = endsSection(text.line(i)) ? int32_t(i) : ends[size_t(i) + 1];
-            }
+            return;
         }
         SectionSpan s;
         s.header = h;
         s.begin = h + 1;
         const qsizetype last = std::min<qsizetype>(n, h + 1 + std::max(scanLimit, 0));
-        s.end = std::min<qsizetype>(last, ends[size_t(s.begin)]);
+        // The first line at or after the section's first that ends a section, or the end.
+        const std::vector<int32_t>& ends = text.sectionEnds();
+        const auto end = std::lower_bound(ends.begin(), ends.end(), int32_t(s.begin));
+        s.end = std::min<qsizetype>(last, end == ends.end() ? n : qsizetype(*end));
         spans.append(s);
+    };
+    if (match == HeaderMatch::Exact && !header.contains(u'[')) {
+        for (qsizetype h = 0; h < n; ++h) {
+            add(h);
+        }
+    } else {
+        // A header of either kind holds a "[".
+        for (const int32_t h : text.bracketLines()) {
+            add(h);
+        }
     }
     return spans;
 }

@@ -28,11 +28,17 @@ class DescriptionText {
     // The trimmed line, a view into the text.
     QStringView line(qsizetype index) const { return trimmed_[index]; }
     const QString& file() const { return file_; }
+    // The lines that hold a "[" (only they can be headers), and those that end a section,
+    // in order; found once for every reader.
+    const std::vector<int32_t>& bracketLines() const { return bracketLines_; }
+    const std::vector<int32_t>& sectionEnds() const { return sectionEnds_; }
 
   private:
     QStringList lines_;
     QVector<QStringView> trimmed_;
     QString file_;
+    std::vector<int32_t> bracketLines_;
+    std::vector<int32_t> sectionEnds_;
 };
 
 // The lines [begin, end) of one section; `header` is the header line's index.
