@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -25,23 +26,6 @@ std::optional<QString> headerName(const QString& trimmed) {
         return std::nullopt;
     }
     return trimText(QStringView(trimmed).mid(1, close - 1));
-}
-
-struct KeyValue {
-    QString key;
-    QString value;
-};
-
-std::optional<KeyValue> keyValue(const QString& trimmed) {
-    if (trimmed.isEmpty() || trimmed.startsWith(u';')) {
-        return std::nullopt;
-    }
-    const qsizetype eq = trimmed.indexOf(u'=');
-    if (eq < 0) {
-        return std::nullopt;
-    }
-    return KeyValue{trimText(QStringView(trimmed).left(eq)),
-                    trimText(QStringView(trimmed).mid(eq + 1))};
 }
 
 QString decodeBytes(QByteArrayView bytes) {
@@ -194,7 +178,8 @@ enum class LineKind { Other, Header, Key };
 // name is ASCII: a header's name lies between "[" and the first "]" (a "]" byte after
 // ASCII bytes only is a "]" of the text; after others it may be part of a character), a
 // key's before the first "=" ("=" and ";" never occur inside a GBK character). Otherwise
-// `decode` says the line must be decoded to tell, by the rules of headerName and keyValue.
+// `decode` says the line must be decoded to tell, by the rules of headerName and of a key line (the
+// name before the first "=").
 struct RawName {
     LineKind kind = LineKind::Other;
     QByteArrayView ascii;
@@ -259,12 +244,47 @@ bool asciiEqualsNoCase(QByteArrayView a, QStringView b) {
     });
 }
 
+// The name of a header or key line whose name is not ASCII, decoded by the rules of
+// headerName and of a key line (the name before the first "=") into a buffer of its own
+// (a line of up to 256 bytes needs no allocation).
+class DecodedName {
+  public:
+    explicit DecodedName(QByteArrayView raw) {
+        const QByteArrayView t = trimBytes(raw);
+        units_.resize(t.size());
+        const QStringView text(units_.data(), fromGbkInto(t, units_.data()));
+        if (text.startsWith(u'[')) {
+            if (const qsizetype close = text.indexOf(u']'); close >= 0) {
+                kind_ = LineKind::Header;
+                name_ = trimView(text.mid(1, close - 1));
+                return;
+            }
+        }
+        if (text.isEmpty() || text.startsWith(u';')) {
+            return;
+        }
+        if (const qsizetype eq = text.indexOf(u'='); eq >= 0) {
+            kind_ = LineKind::Key;
+            name_ = trimView(text.left(eq));
+        }
+    }
+    DecodedName(const DecodedName&) = delete;
+    DecodedName& operator=(const DecodedName&) = delete;
+    LineKind kind() const { return kind_; }
+    QStringView text() const { return name_; }
+
+  private:
+    QVarLengthArray<char16_t, 256> units_;
+    LineKind kind_ = LineKind::Other;
+    QStringView name_;
+};
+
 struct Classified {
     LineKind kind = LineKind::Other;
     uint32_t hash = 0;  // of the section or key name
 };
 
-// What a line is, by the same rules as headerName and keyValue on its decoded text; only
+// What a line is, by the rules of headerName and of a key line on its decoded text; only
 // a name that is not ASCII is decoded.
 Classified classify(QByteArrayView raw) {
     const RawName n = rawName(raw);
@@ -272,14 +292,9 @@ Classified classify(QByteArrayView raw) {
         return n.kind == LineKind::Other ? Classified{}
                                          : Classified{n.kind, asciiNameHash(n.ascii)};
     }
-    const QString text = decodeLine(raw);
-    if (auto name = headerName(text)) {
-        return {LineKind::Header, nameHash(*name)};
-    }
-    if (auto kv = keyValue(text)) {
-        return {LineKind::Key, nameHash(kv->key)};
-    }
-    return {};
+    const DecodedName name(raw);
+    return name.kind() == LineKind::Other ? Classified{}
+                                          : Classified{name.kind(), nameHash(name.text())};
 }
 
 }  // namespace
@@ -396,10 +411,13 @@ QString IniFile::lineName(qsizetype line, bool header) const {
 bool IniFile::lineNameIs(qsizetype line, bool header, QStringView wanted) const {
     // An ASCII name equals an ASCII text as their bytes do; a text that is not ASCII may
     // still fold to an ASCII name (the Kelvin sign is a "k"), so it is compared decoded.
-    if (const RawName n = rawName(lineBytes(line)); !n.decode && isAsciiText(wanted)) {
-        return asciiEqualsNoCase(n.ascii, wanted);
+    const QByteArrayView bytes = lineBytes(line);
+    if (const RawName n = rawName(bytes); !n.decode) {
+        return isAsciiText(wanted) ? asciiEqualsNoCase(n.ascii, wanted)
+                                   : equalsNoCase(QString::fromLatin1(n.ascii), wanted);
     }
-    return equalsNoCase(lineName(line, header), wanted);
+    (void)header;  // a line that must be decoded says itself what it is
+    return equalsNoCase(DecodedName(bytes).text(), wanted);
 }
 
 IniFile::NameEntry* IniFile::keepFirstNames(NameEntry* begin, NameEntry* end, bool headers,

@@ -127,18 +127,11 @@ const DecodeTable& decodeTable() {
 
 }  // namespace
 
-QString fromGbk(const QByteArray& bytes) {
-    const char* d = bytes.constData();
-    const qsizetype n = bytes.size();
-    if (isAscii(d, n)) {
-        return QString::fromLatin1(bytes);
-    }
+qsizetype fromGbkInto(QByteArrayView bytes, char16_t* out) {
     const DecodeTable& table = decodeTable();
-    QString out(n, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    const char16_t* const begin = o;
-    const auto* p = reinterpret_cast<const unsigned char*>(d);
-    const auto* const end = p + n;
+    char16_t* o = out;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
     while (p < end) {
         const unsigned char b = *p;
         if (b < 0x80) {
@@ -157,7 +150,15 @@ QString fromGbk(const QByteArray& bytes) {
             ++p;
         }
     }
-    out.truncate(o - begin);
+    return o - out;
+}
+
+QString fromGbk(const QByteArray& bytes) {
+    if (isAscii(bytes.constData(), bytes.size())) {
+        return QString::fromLatin1(bytes);
+    }
+    QString out(bytes.size(), Qt::Uninitialized);
+    out.truncate(fromGbkInto(bytes, reinterpret_cast<char16_t*>(out.data())));
     return out;
 }
 

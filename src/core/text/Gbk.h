@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace tevra {
@@ -9,6 +10,8 @@ namespace tevra {
 // user's files are stored in. Bytes that are not valid GBK decode to U+FFFD; characters
 // without a GBK form encode as "?", as the Windows conversion does.
 QString fromGbk(const QByteArray& bytes);
+// The same into `out`, which has room for bytes.size() units; returns the units written.
+qsizetype fromGbkInto(QByteArrayView bytes, char16_t* out);
 QByteArray toGbk(const QString& text);
 
 }  // namespace tevra
