@@ -76,22 +76,6 @@ QString keyValueText(QByteArrayView raw) {
     return decodeBytes(keySide(raw, true));
 }
 
-bool isAsciiBytes(QByteArrayView b) {
-    // Eight bytes at a time: every line's name passes here.
-    const char* p = b.data();
-    qsizetype n = b.size();
-    uint64_t any = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        any |= word;
-    }
-    for (; n > 0; ++p, --n) {
-        any |= uchar(*p);
-    }
-    return (any & 0x8080'8080'8080'8080u) == 0;
-}
-
 // A keyed hash of a name's case-folded UTF-16 units, four units at a time, each block
 // mixed by a folded 128-bit multiply. The keys are random per process, so that a file
 // cannot be made of names that hash alike; names that do hash alike are told apart by

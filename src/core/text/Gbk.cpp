@@ -67,20 +67,6 @@ Converter& encoder() {
     return c;
 }
 
-bool isAscii(const char* p, qsizetype n) {
-    // Eight bytes at a time: every line of every file passes here.
-    uint64_t any = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        any |= word;
-    }
-    for (; n > 0; ++p, --n) {
-        any |= static_cast<unsigned char>(*p);
-    }
-    return (any & 0x8080'8080'8080'8080u) == 0;
-}
-
 // What the system's CP936 converter makes of every byte and byte pair, asked once: a
 // byte of 0x80 or more that is a character alone, and the character of each two-byte
 // sequence (0 where the converter refuses the pair). Decoding from the table gives what
@@ -127,6 +113,22 @@ const DecodeTable& decodeTable() {
 
 }  // namespace
 
+bool isAsciiBytes(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    // Eight bytes at a time: every line of every file passes here.
+    uint64_t any = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        any |= word;
+    }
+    for (; n > 0; ++p, --n) {
+        any |= static_cast<unsigned char>(*p);
+    }
+    return (any & 0x8080'8080'8080'8080u) == 0;
+}
+
 qsizetype fromGbkInto(QByteArrayView bytes, char16_t* out) {
     const DecodeTable& table = decodeTable();
     char16_t* o = out;
@@ -154,7 +156,7 @@ qsizetype fromGbkInto(QByteArrayView bytes, char16_t* out) {
 }
 
 QString fromGbk(const QByteArray& bytes) {
-    if (isAscii(bytes.constData(), bytes.size())) {
+    if (isAsciiBytes(bytes)) {
         return QString::fromLatin1(bytes);
     }
     QString out(bytes.size(), Qt::Uninitialized);
