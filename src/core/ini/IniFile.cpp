@@ -380,10 +380,6 @@ QByteArrayView IniFile::lineBytes(qsizetype line) const {
     return QByteArrayView(begin, p - begin);
 }
 
-QString IniFile::lineText(qsizetype line) const {
-    return decodeLine(lineBytes(line));
-}
-
 QString IniFile::lineName(qsizetype line, bool header) const {
     const QByteArrayView bytes = lineBytes(line);
     if (const RawName n = rawName(bytes); !n.decode) {

@@ -95,7 +95,6 @@ class IniFile {
 
     void parse(const QByteArray& bytes);
     QByteArrayView lineBytes(qsizetype line) const;
-    QString lineText(qsizetype line) const;
     // The name a header or key line gives.
     QString lineName(qsizetype line, bool header) const;
     // Whether that name equals `wanted` without regard to case.
